@@ -1,0 +1,42 @@
+#pragma once
+// The `qov` command line: each subsystem adds its commands to one registry.
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+#include <functional>
+
+namespace qov::cli {
+
+// Exit codes of every command.
+enum ExitCode { ExitOk = 0, ExitRefused = 1, ExitUsage = 2 };
+
+struct Context {
+    QString home;         // the data folder (--home or QOV_HOME)
+    QStringList args;     // the command's own arguments
+    QTextStream &out;     // UTF-8 standard output
+    QTextStream &err;     // UTF-8 standard error
+};
+
+struct Command {
+    QString name;
+    QString usage; // one line, shown by `qov help`
+    std::function<int(Context &)> run;
+};
+
+void registerCommand(const Command &command);
+const QVector<Command> &commands();
+
+// Adds a command at start-up: QOV_COMMAND(name, "usage", function).
+struct Registrar {
+    Registrar(const QString &name, const QString &usage, std::function<int(Context &)> run)
+    {
+        registerCommand({name, usage, std::move(run)});
+    }
+};
+
+} // namespace qov::cli
+
+#define QOV_CLI_CAT2(a, b) a##b
+#define QOV_CLI_CAT(a, b) QOV_CLI_CAT2(a, b)
+#define QOV_COMMAND(name, usage, fn) \
+    static const ::qov::cli::Registrar QOV_CLI_CAT(qov_cli_registrar_, __LINE__)(name, usage, fn)

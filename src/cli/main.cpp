@@ -1,0 +1,93 @@
+#include "cli/cli.h"
+
+#include "app/messages.h"
+#include "data/settings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLocale>
+
+#include <cstdio>
+
+namespace qov::cli {
+
+namespace {
+QVector<Command> &registry()
+{
+    static QVector<Command> all;
+    return all;
+}
+} // namespace
+
+void registerCommand(const Command &command) { registry().append(command); }
+const QVector<Command> &commands() { return registry(); }
+
+} // namespace qov::cli
+
+using namespace qov::cli;
+
+static void printUsage(QTextStream &to)
+{
+    to << "usage: qov [--home DIR] COMMAND [ARGS...]\n";
+    QVector<Command> sorted = commands();
+    std::sort(sorted.begin(), sorted.end(),
+              [](const Command &a, const Command &b) { return a.name < b.name; });
+    for (const Command &c : sorted)
+        to << "  qov " << c.usage << "\n";
+    to.flush();
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    out.setEncoding(QStringConverter::Utf8);
+    err.setEncoding(QStringConverter::Utf8);
+
+    QStringList args = app.arguments().mid(1);
+    QString home;
+    while (!args.isEmpty() && args.first().startsWith("--")) {
+        const QString opt = args.takeFirst();
+        if (opt == "--home" && !args.isEmpty()) {
+            home = args.takeFirst();
+        } else if (opt.startsWith("--home=")) {
+            home = opt.mid(7);
+        } else if (opt == "--help") {
+            printUsage(out);
+            return ExitOk;
+        } else {
+            err << "qov: unknown option " << opt << "\n";
+            printUsage(err);
+            return ExitUsage;
+        }
+    }
+    if (args.isEmpty()) {
+        printUsage(err);
+        return ExitUsage;
+    }
+    if (!home.isEmpty())
+        qputenv("QOV_HOME", QDir(home).absolutePath().toLocal8Bit());
+    home = qov::settings::dataFolder();
+
+    const QString name = args.takeFirst();
+    if (name == "help") {
+        printUsage(out);
+        return ExitOk;
+    }
+    for (const Command &c : commands()) {
+        if (c.name == name) {
+            qov::ConsoleMessages console;
+            qov::ScopedMessages scope(&console);
+            Context ctx{home, args, out, err};
+            const int rc = c.run(ctx);
+            out.flush();
+            err.flush();
+            return rc;
+        }
+    }
+    err << "qov: unknown command " << name << "\n";
+    printUsage(err);
+    return ExitUsage;
+}

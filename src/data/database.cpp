@@ -1,0 +1,820 @@
+#include "data/database.h"
+
+#include <sqlcipher/sqlite3.h>
+
+#include <openssl/evp.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+
+namespace qov {
+
+namespace {
+
+// SQLCipher 3 derives a file's key with PBKDF2-HMAC-SHA1 over the file's salt.
+constexpr int kKdfIterations = 64000;
+constexpr int kSaltSize = 16;
+constexpr int kKeySize = 32;
+constexpr int kMaxAttached = 10; // SQLite's limit on attached databases
+constexpr int kDescriptorFormat = 1;
+
+QString engineText(sqlite3 *db) { return QString::fromUtf8(sqlite3_errmsg(db)); }
+
+QString quoteIdent(const QString &name)
+{
+    QString q = name;
+    q.replace('"', "\"\"");
+    return '"' + q + '"';
+}
+
+QString sqlType(ColumnType t)
+{
+    switch (t) {
+    case ColumnType::Float: return QStringLiteral("REAL");
+    case ColumnType::Integer: return QStringLiteral("INTEGER");
+    default: return QStringLiteral("TEXT");
+    }
+}
+
+// Unicode-aware upper()/lower(), so that upper('São Paulo') is 'SÃO PAULO'.
+void caseFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv, bool upper)
+{
+    if (argc != 1 || sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const char *raw = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+    const QString s = QString::fromUtf8(raw, sqlite3_value_bytes(argv[0]));
+    const QByteArray out = (upper ? s.toUpper() : s.toLower()).toUtf8();
+    sqlite3_result_text(ctx, out.constData(), out.size(), SQLITE_TRANSIENT);
+}
+void upperFunction(sqlite3_context *c, int n, sqlite3_value **v) { caseFunction(c, n, v, true); }
+void lowerFunction(sqlite3_context *c, int n, sqlite3_value **v) { caseFunction(c, n, v, false); }
+
+// Case-insensitive comparison for accented letters too.
+int nocaseCollation(void *, int l1, const void *s1, int l2, const void *s2)
+{
+    const QString a = QString::fromUtf8(static_cast<const char *>(s1), l1);
+    const QString b = QString::fromUtf8(static_cast<const char *>(s2), l2);
+    return a.compare(b, Qt::CaseInsensitive);
+}
+
+QString aliasFor(const QString &table) { return QStringLiteral("t_") + table.toLower(); }
+
+} // namespace
+
+// ---------------------------------------------------------------- Params
+
+Params::Params(std::initializer_list<std::pair<QString, QVariant>> values)
+{
+    for (const auto &v : values)
+        set(v.first, v.second);
+}
+
+void Params::set(const QString &name, const QVariant &value)
+{
+    QString key = name.startsWith(':') ? name.mid(1) : name;
+    for (auto &p : m_named) {
+        if (p.first.compare(key, Qt::CaseInsensitive) == 0) {
+            p.second = value;
+            return;
+        }
+    }
+    m_named.append({key, value});
+}
+
+void Params::setAt(int position, const QVariant &value) { m_positional.insert(position, value); }
+
+bool Params::contains(const QString &name) const
+{
+    for (const auto &p : m_named)
+        if (p.first.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+QVariant Params::value(const QString &name) const
+{
+    for (const auto &p : m_named)
+        if (p.first.compare(name, Qt::CaseInsensitive) == 0)
+            return p.second;
+    return {};
+}
+
+static void bindValue(sqlite3_stmt *stmt, int i, const QVariant &v)
+{
+    if (!v.isValid() || v.isNull()) {
+        sqlite3_bind_null(stmt, i);
+        return;
+    }
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Bool:
+        sqlite3_bind_int64(stmt, i, v.toLongLong());
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        sqlite3_bind_double(stmt, i, v.toDouble());
+        break;
+    default: {
+        const QByteArray utf8 = v.toString().toUtf8();
+        sqlite3_bind_text(stmt, i, utf8.constData(), utf8.size(), SQLITE_TRANSIENT);
+    }
+    }
+}
+
+void Params::bind(sqlite3_stmt *stmt) const
+{
+    const int count = sqlite3_bind_parameter_count(stmt);
+    for (int i = 1; i <= count; ++i) {
+        const char *rawName = sqlite3_bind_parameter_name(stmt, i);
+        if (m_positional.contains(i)) {
+            bindValue(stmt, i, m_positional.value(i));
+            continue;
+        }
+        if (!rawName)
+            throw DbError(QStringLiteral("Parâmetro %1 sem valor").arg(i));
+        const QString name = QString::fromUtf8(rawName + 1);
+        bool found = false;
+        for (const auto &p : m_named) {
+            if (p.first.compare(name, Qt::CaseInsensitive) == 0) {
+                bindValue(stmt, i, p.second);
+                found = true;
+                break;
+            }
+        }
+        if (!found)
+            throw DbError(QStringLiteral("Parâmetro %1 sem valor").arg(name));
+    }
+}
+
+// ---------------------------------------------------------------- Database
+
+Database::Database(const QString &name) : m_name(name) {}
+
+Database::~Database() { disconnect(); }
+
+void Database::setDirectory(const QString &dir)
+{
+    if (isConnected())
+        disconnect();
+    m_directory = QDir(dir).absolutePath();
+}
+
+void Database::setPassword(const QByteArray &password)
+{
+    if (password != m_password) {
+        releaseAll();
+        m_derivedKeys.clear();
+    }
+    m_password = password;
+}
+
+void Database::connect()
+{
+    if (m_db)
+        return;
+    if (m_directory.isEmpty())
+        throw DbError(QStringLiteral("Pasta do banco de dados não definida"));
+    if (!QDir().mkpath(m_directory))
+        throw DbError(QStringLiteral("Não foi possível criar a pasta %1").arg(m_directory));
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
+        const QString msg = db ? engineText(db) : QStringLiteral("sqlite3_open");
+        sqlite3_close(db);
+        throw DbError(msg);
+    }
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    sqlite3_create_function(db, "upper", 1, flags, nullptr, upperFunction, nullptr, nullptr);
+    sqlite3_create_function(db, "lower", 1, flags, nullptr, lowerFunction, nullptr, nullptr);
+    sqlite3_create_collation(db, "NOCASE", SQLITE_UTF8, nullptr, nocaseCollation);
+    sqlite3_set_authorizer(db, &Database::authorizer, this);
+    m_db = db;
+}
+
+void Database::disconnect()
+{
+    if (!m_db)
+        return;
+    if (m_inTransaction)
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    m_inTransaction = false;
+    sqlite3_close_v2(m_db);
+    m_db = nullptr;
+    m_attached.clear();
+}
+
+void Database::ensureConnected() const
+{
+    if (!m_db)
+        throw DbError(QStringLiteral("Banco de dados %1 não conectado").arg(m_name));
+}
+
+int Database::authorizer(void *self, int action, const char *a, const char *, const char *db,
+                         const char *)
+{
+    auto *me = static_cast<Database *>(self);
+    if (db && (action == SQLITE_READ || action == SQLITE_INSERT || action == SQLITE_UPDATE ||
+               action == SQLITE_DELETE)) {
+        Q_UNUSED(a);
+        me->touch(QString::fromUtf8(db));
+    }
+    return SQLITE_OK;
+}
+
+void Database::touch(const QString &alias)
+{
+    for (Attached &at : m_attached) {
+        if (at.alias == alias) {
+            at.lastUse = ++m_useCounter;
+            if (!m_pinned.contains(alias))
+                m_pinned << alias;
+            return;
+        }
+    }
+}
+
+Database::Attached *Database::findAttached(const QString &table)
+{
+    const QString alias = aliasFor(table);
+    for (Attached &at : m_attached)
+        if (at.alias == alias)
+            return &at;
+    return nullptr;
+}
+
+QString Database::resolveFileName(const QString &table) const
+{
+    // Table names are case-insensitive; the file keeps its own spelling.
+    const QString exact = table + QStringLiteral(".dat");
+    if (QFileInfo::exists(QDir(m_directory).filePath(exact)))
+        return table;
+    const QStringList files = QDir(m_directory).entryList({QStringLiteral("*.dat")}, QDir::Files);
+    for (const QString &f : files)
+        if (f.compare(exact, Qt::CaseInsensitive) == 0)
+            return f.left(f.size() - 4);
+    return QString();
+}
+
+bool Database::tableExists(const QString &table) const
+{
+    return !m_directory.isEmpty() && !resolveFileName(table).isEmpty();
+}
+
+QString Database::dataFile(const QString &table) const
+{
+    const QString resolved = resolveFileName(table);
+    return QDir(m_directory).filePath((resolved.isEmpty() ? table : resolved) + ".dat");
+}
+
+QString Database::indexFile(const QString &table) const
+{
+    const QString resolved = resolveFileName(table);
+    return QDir(m_directory).filePath((resolved.isEmpty() ? table : resolved) + ".idx");
+}
+
+QString Database::keyFor(const QString &path)
+{
+    QFile f(path);
+    QByteArray salt;
+    if (f.open(QIODevice::ReadOnly))
+        salt = f.read(kSaltSize);
+    if (salt.size() < kSaltSize)
+        return QString(); // a new file: the passphrase creates its salt
+    auto it = m_derivedKeys.constFind(salt);
+    if (it == m_derivedKeys.constEnd()) {
+        QByteArray key(kKeySize, '\0');
+        PKCS5_PBKDF2_HMAC_SHA1(m_password.constData(), m_password.size(),
+                               reinterpret_cast<const unsigned char *>(salt.constData()),
+                               salt.size(), kKdfIterations, kKeySize,
+                               reinterpret_cast<unsigned char *>(key.data()));
+        it = m_derivedKeys.insert(salt, key);
+    }
+    return QStringLiteral("x'%1'").arg(QString::fromLatin1(it.value().toHex()));
+}
+
+void Database::makeRoom(const QStringList &keep)
+{
+    while (m_attached.size() >= kMaxAttached) {
+        int victim = -1;
+        for (int i = 0; i < m_attached.size(); ++i) {
+            if (keep.contains(m_attached[i].alias) || m_pinned.contains(m_attached[i].alias))
+                continue;
+            if (victim < 0 || m_attached[i].lastUse < m_attached[victim].lastUse)
+                victim = i;
+        }
+        if (victim < 0)
+            throw DbError(QStringLiteral("Tabelas demais numa só instrução"));
+        detachAlias(m_attached[victim].alias);
+    }
+}
+
+void Database::detachAlias(const QString &alias)
+{
+    const QByteArray sql = ("DETACH DATABASE " + quoteIdent(alias)).toUtf8();
+    if (sqlite3_exec(m_db, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw DbError(engineText(m_db));
+    for (int i = 0; i < m_attached.size(); ++i)
+        if (m_attached[i].alias == alias) {
+            m_attached.removeAt(i);
+            break;
+        }
+}
+
+void Database::attachTable(const QString &table, bool create)
+{
+    ensureConnected();
+    if (findAttached(table))
+        return;
+    QString fileTable = resolveFileName(table);
+    if (fileTable.isEmpty()) {
+        if (!create)
+            throw DbError(QStringLiteral("Tabela %1 não encontrada (%2)")
+                              .arg(table, QDir(m_directory).filePath(table + ".dat")),
+                          table);
+        fileTable = table;
+    }
+    if (m_inTransaction)
+        throw DbError(QStringLiteral("Tabela %1 não pode ser aberta dentro de uma transação")
+                          .arg(table),
+                      table);
+    makeRoom({});
+    const QString path = QDir(m_directory).filePath(fileTable + ".dat");
+    const QString alias = aliasFor(fileTable);
+    const QString key = keyFor(path);
+
+    sqlite3_stmt *stmt = nullptr;
+    const QByteArray sql = ("ATTACH DATABASE ?1 AS " + quoteIdent(alias) + " KEY ?2").toUtf8();
+    if (sqlite3_prepare_v2(m_db, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK)
+        throw DbError(engineText(m_db), table);
+    const QByteArray pathUtf8 = path.toUtf8();
+    const QByteArray keyUtf8 = key.isEmpty() ? m_password : key.toUtf8();
+    sqlite3_bind_text(stmt, 1, pathUtf8.constData(), pathUtf8.size(), SQLITE_TRANSIENT);
+    sqlite3_bind_text(stmt, 2, keyUtf8.constData(), keyUtf8.size(), SQLITE_TRANSIENT);
+    const int rc = sqlite3_step(stmt);
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE)
+        throw DbError(QStringLiteral("Tabela %1: %2").arg(fileTable, engineText(m_db)), table);
+    m_attached.append({fileTable, alias, ++m_useCounter});
+
+    // The key is only checked on first read: a wrong password, a damaged or a
+    // foreign file fails here and is detached again.
+    QStringList inner;
+    {
+        const QByteArray q =
+            ("SELECT name FROM " + quoteIdent(alias) + ".sqlite_master WHERE type='table'")
+                .toUtf8();
+        sqlite3_stmt *s = nullptr;
+        int prc = sqlite3_prepare_v2(m_db, q.constData(), -1, &s, nullptr);
+        QString failure;
+        if (prc == SQLITE_OK) {
+            while ((prc = sqlite3_step(s)) == SQLITE_ROW)
+                inner << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)));
+            if (prc != SQLITE_DONE)
+                failure = engineText(m_db);
+        } else {
+            failure = engineText(m_db);
+        }
+        sqlite3_finalize(s);
+        if (!failure.isEmpty()) {
+            detachAlias(alias);
+            throw DbError(QStringLiteral("Tabela %1: %2").arg(fileTable, failure), fileTable);
+        }
+    }
+    if (inner.isEmpty()) {
+        if (!create) {
+            detachAlias(alias);
+            throw DbError(QStringLiteral("Tabela %1: arquivo sem tabela").arg(fileTable), fileTable);
+        }
+        return;
+    }
+    // A file copied under another name carries its source's table: rename it.
+    if (inner.first() != fileTable) {
+        const QByteArray rename = ("ALTER TABLE " + quoteIdent(alias) + "." +
+                                   quoteIdent(inner.first()) + " RENAME TO " + quoteIdent(fileTable))
+                                      .toUtf8();
+        if (sqlite3_exec(m_db, rename.constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+            const QString msg = engineText(m_db);
+            detachAlias(alias);
+            throw DbError(QStringLiteral("Tabela %1: %2").arg(fileTable, msg), fileTable);
+        }
+    }
+}
+
+void Database::attach(const QStringList &tables)
+{
+    ensureConnected();
+    if (tables.size() > kMaxAttached)
+        throw DbError(QStringLiteral("Tabelas demais numa só operação"));
+    QStringList keep;
+    for (const QString &t : tables)
+        keep << aliasFor(t);
+    for (const QString &t : tables) {
+        if (Attached *at = findAttached(t)) {
+            at->lastUse = ++m_useCounter;
+            continue;
+        }
+        const QStringList savedPinned = m_pinned;
+        m_pinned = keep;
+        try {
+            attachTable(t);
+        } catch (...) {
+            m_pinned = savedPinned;
+            throw;
+        }
+        m_pinned = savedPinned;
+    }
+}
+
+sqlite3_stmt *Database::prepare(const QString &sql)
+{
+    ensureConnected();
+    const QByteArray utf8 = sql.toUtf8();
+    m_pinned.clear();
+    static const QRegularExpression noSuchTable(QStringLiteral("^no such table: (\\S+)$"));
+    for (int attempt = 0; attempt <= kMaxAttached + 1; ++attempt) {
+        sqlite3_stmt *stmt = nullptr;
+        if (sqlite3_prepare_v2(m_db, utf8.constData(), utf8.size(), &stmt, nullptr) == SQLITE_OK) {
+            m_pinned.clear();
+            return stmt;
+        }
+        sqlite3_finalize(stmt);
+        const QString msg = engineText(m_db);
+        const auto match = noSuchTable.match(msg);
+        if (!match.hasMatch() || match.captured(1).contains('.')) {
+            m_pinned.clear();
+            throw DbError(msg);
+        }
+        const QString table = match.captured(1);
+        if (!tableExists(table)) {
+            m_pinned.clear();
+            throw DbError(QStringLiteral("Tabela %1 não encontrada (%2)")
+                              .arg(table, QDir(m_directory).filePath(table + ".dat")),
+                          table);
+        }
+        try {
+            attachTable(table);
+        } catch (...) {
+            m_pinned.clear();
+            throw;
+        }
+        m_pinned << aliasFor(resolveFileName(table));
+    }
+    m_pinned.clear();
+    throw DbError(QStringLiteral("Tabelas demais numa só instrução"));
+}
+
+int Database::execute(const QString &sql, const Params &params)
+{
+    Statement st(*this, sql);
+    st.bind(params);
+    while (st.step()) {
+    }
+    return sqlite3_changes(m_db);
+}
+
+QVariant Database::scalar(const QString &sql, const Params &params)
+{
+    Statement st(*this, sql);
+    st.bind(params);
+    if (st.step())
+        return st.column(0);
+    return {};
+}
+
+qint64 Database::lastInsertRowId() const { return m_db ? sqlite3_last_insert_rowid(m_db) : 0; }
+
+void Database::writeDescriptor(const TableDef &def) const
+{
+    QJsonArray cols;
+    for (const ColumnDef &c : def.columns) {
+        QJsonObject o;
+        o["name"] = c.name;
+        o["type"] = c.type == ColumnType::Float ? "float"
+                    : c.type == ColumnType::Integer ? "integer"
+                                                    : "text";
+        o["size"] = c.size;
+        o["required"] = c.required;
+        cols.append(o);
+    }
+    QJsonArray idx;
+    for (const IndexDef &i : def.indexes) {
+        QJsonObject o;
+        o["name"] = i.name;
+        o["columns"] = QJsonArray::fromStringList(i.columns);
+        o["unique"] = i.unique;
+        idx.append(o);
+    }
+    QJsonObject root;
+    root["format"] = kDescriptorFormat;
+    root["table"] = def.name;
+    root["columns"] = cols;
+    root["indexes"] = idx;
+    QFile f(QDir(m_directory).filePath(def.name + ".idx"));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        f.write(QJsonDocument(root).toJson()) < 0)
+        throw DbError(QStringLiteral("Não foi possível gravar %1").arg(f.fileName()), def.name);
+}
+
+TableDef Database::readDescriptor(const QString &table) const
+{
+    QFile f(indexFile(table));
+    if (!f.open(QIODevice::ReadOnly))
+        return schema::tableFor(table);
+    const QJsonObject root = QJsonDocument::fromJson(f.readAll()).object();
+    if (root.isEmpty())
+        return schema::tableFor(table);
+    TableDef def;
+    def.name = resolveFileName(table).isEmpty() ? table : resolveFileName(table);
+    for (const auto &v : root["columns"].toArray()) {
+        const QJsonObject o = v.toObject();
+        const QString type = o["type"].toString();
+        def.columns.append({o["name"].toString(),
+                            type == "float"     ? ColumnType::Float
+                            : type == "integer" ? ColumnType::Integer
+                                                : ColumnType::Text,
+                            o["size"].toInt(), o["required"].toBool()});
+    }
+    const QString sourceName = root["table"].toString();
+    for (const auto &v : root["indexes"].toArray()) {
+        const QJsonObject o = v.toObject();
+        QString name = o["name"].toString();
+        if (!sourceName.isEmpty() && name.startsWith(sourceName) && sourceName != def.name)
+            name = def.name + name.mid(sourceName.size());
+        QStringList cols;
+        for (const auto &c : o["columns"].toArray())
+            cols << c.toString();
+        def.indexes.append({name, cols, o["unique"].toBool()});
+    }
+    return def;
+}
+
+static QString createStatement(const QString &qualified, const TableDef &def)
+{
+    QStringList cols;
+    for (const ColumnDef &c : def.columns)
+        cols << quoteIdent(c.name) + ' ' + sqlType(c.type);
+    return "CREATE TABLE " + qualified + " (" + cols.join(", ") + ")";
+}
+
+static QStringList indexStatements(const QString &alias, const TableDef &def)
+{
+    QStringList out;
+    for (const IndexDef &i : def.indexes) {
+        QStringList cols;
+        for (const QString &c : i.columns)
+            cols << quoteIdent(c);
+        out << QStringLiteral("CREATE %1INDEX %2.%3 ON %4 (%5)")
+                   .arg(i.unique ? "UNIQUE " : "", quoteIdent(alias), quoteIdent(i.name),
+                        quoteIdent(def.name), cols.join(", "));
+    }
+    return out;
+}
+
+void Database::createTable(const TableDef &def)
+{
+    ensureConnected();
+    if (tableExists(def.name))
+        throw DbError(QStringLiteral("Tabela %1 já existe").arg(def.name), def.name);
+    attachTable(def.name, true);
+    const QString alias = aliasFor(def.name);
+    try {
+        execute(createStatement(quoteIdent(alias) + "." + quoteIdent(def.name), def));
+        for (const QString &s : indexStatements(alias, def))
+            execute(s);
+        writeDescriptor(def);
+    } catch (...) {
+        detachAlias(alias);
+        QFile::remove(QDir(m_directory).filePath(def.name + ".dat"));
+        QFile::remove(QDir(m_directory).filePath(def.name + ".idx"));
+        throw;
+    }
+}
+
+void Database::createMissingTables()
+{
+    ensureConnected();
+    for (const TableDef &def : schema::allTables())
+        if (!tableExists(def.name))
+            createTable(def);
+}
+
+void Database::releaseTable(const QString &table)
+{
+    if (!m_db)
+        return;
+    if (Attached *at = findAttached(table))
+        detachAlias(at->alias);
+}
+
+void Database::releaseAll()
+{
+    if (!m_db)
+        return;
+    while (!m_attached.isEmpty())
+        detachAlias(m_attached.last().alias);
+}
+
+void Database::dropTable(const QString &table)
+{
+    releaseTable(table);
+    const QString resolved = resolveFileName(table);
+    if (resolved.isEmpty())
+        return;
+    QFile::remove(QDir(m_directory).filePath(resolved + ".dat"));
+    QFile::remove(QDir(m_directory).filePath(resolved + ".idx"));
+}
+
+QStringList Database::columnNames(const QString &table)
+{
+    attach({table});
+    const Attached *at = findAttached(table);
+    QStringList out;
+    Statement st(*this, "PRAGMA " + quoteIdent(at->alias) + ".table_info(" +
+                            quoteIdent(at->table) + ")");
+    while (st.step())
+        out << st.column(1).toString();
+    return out;
+}
+
+QString Database::quotedAliasFor(const QString &table)
+{
+    attach({table});
+    return quoteIdent(findAttached(table)->alias);
+}
+
+QStringList Database::verifyTable(const QString &table)
+{
+    const QString alias = quotedAliasFor(table);
+    QStringList problems;
+    Statement st(*this, "PRAGMA " + alias + ".integrity_check");
+    while (st.step()) {
+        const QString line = st.column(0).toString();
+        if (line != QLatin1String("ok"))
+            problems << line;
+    }
+    return problems;
+}
+
+void Database::repairTable(const QString &table)
+{
+    if (!tableExists(table))
+        throw DbError(QStringLiteral("Tabela %1 não encontrada").arg(table), table);
+    const QString fileTable = resolveFileName(table);
+    releaseTable(fileTable);
+    const QDir dir(m_directory);
+    // Copies of the table as it was, kept beside it.
+    QFile::remove(dir.filePath(fileTable + ".dbk"));
+    QFile::remove(dir.filePath(fileTable + ".ibk"));
+    if (!QFile::copy(dir.filePath(fileTable + ".dat"), dir.filePath(fileTable + ".dbk")))
+        throw DbError(QStringLiteral("Não foi possível copiar %1.dat").arg(fileTable), fileTable);
+    if (QFileInfo::exists(dir.filePath(fileTable + ".idx")))
+        QFile::copy(dir.filePath(fileTable + ".idx"), dir.filePath(fileTable + ".ibk"));
+
+    TableDef def = readDescriptor(fileTable);
+    def.name = fileTable;
+    const QString alias = quotedAliasFor(fileTable);
+    // Forced rebuild: every index is dropped and built again from the descriptor.
+    QStringList existing;
+    {
+        Statement st(*this, "SELECT name FROM " + alias +
+                                ".sqlite_master WHERE type='index' AND sql IS NOT NULL");
+        while (st.step())
+            existing << st.column(0).toString();
+    }
+    for (const QString &ix : existing)
+        execute("DROP INDEX " + alias + "." + quoteIdent(ix));
+    for (const QString &s : indexStatements(findAttached(fileTable)->alias, def))
+        execute(s);
+    const QStringList problems = verifyTable(fileTable);
+    if (!problems.isEmpty())
+        throw DbError(QStringLiteral("Tabela %1: %2").arg(fileTable, problems.join("; ")), fileTable);
+    writeDescriptor(def);
+}
+
+void Database::optimizeTable(const QString &table)
+{
+    const QString alias = quotedAliasFor(table);
+    execute("VACUUM " + alias);
+}
+
+void Database::upgradeTable(const QString &table)
+{
+    if (!tableExists(table))
+        return;
+    const QString fileTable = resolveFileName(table);
+    TableDef def = schema::tableFor(fileTable);
+    def.name = fileTable;
+    const QStringList have = columnNames(fileTable);
+    QStringList want;
+    for (const ColumnDef &c : def.columns)
+        want << c.name;
+    bool same = have.size() == want.size();
+    for (int i = 0; same && i < have.size(); ++i)
+        same = have[i].compare(want[i], Qt::CaseInsensitive) == 0;
+    if (!same) {
+        const QString alias = quotedAliasFor(fileTable);
+        const QString oldName = quoteIdent(fileTable + "_old");
+        QStringList common;
+        for (const QString &c : want)
+            for (const QString &h : have)
+                if (h.compare(c, Qt::CaseInsensitive) == 0)
+                    common << quoteIdent(c);
+        execute("BEGIN");
+        m_inTransaction = true;
+        try {
+            execute("ALTER TABLE " + alias + "." + quoteIdent(fileTable) + " RENAME TO " + oldName);
+            execute(createStatement(alias + "." + quoteIdent(fileTable), def));
+            if (!common.isEmpty())
+                execute("INSERT INTO " + alias + "." + quoteIdent(fileTable) + " (" +
+                        common.join(", ") + ") SELECT " + common.join(", ") + " FROM " + alias +
+                        "." + oldName);
+            execute("DROP TABLE " + alias + "." + oldName);
+            for (const QString &s : indexStatements(findAttached(fileTable)->alias, def))
+                execute(s);
+            execute("COMMIT");
+            m_inTransaction = false;
+        } catch (...) {
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+            m_inTransaction = false;
+            throw;
+        }
+    }
+    writeDescriptor(def);
+}
+
+void Database::beginTransaction(const QStringList &tables)
+{
+    ensureConnected();
+    if (m_inTransaction)
+        throw DbError(QStringLiteral("Transação já iniciada"));
+    attach(tables);
+    execute(QStringLiteral("BEGIN"));
+    m_inTransaction = true;
+}
+
+void Database::commit()
+{
+    if (!m_inTransaction)
+        return;
+    if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw DbError(engineText(m_db));
+    m_inTransaction = false;
+}
+
+void Database::rollback()
+{
+    if (!m_inTransaction)
+        return;
+    sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    m_inTransaction = false;
+}
+
+// ---------------------------------------------------------------- Statement
+
+Statement::Statement(Database &db, const QString &sql) : m_db(db), m_stmt(db.prepare(sql)) {}
+
+Statement::~Statement() { sqlite3_finalize(m_stmt); }
+
+void Statement::bind(const Params &params) { params.bind(m_stmt); }
+
+bool Statement::step()
+{
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    throw DbError(engineText(m_db.handle()));
+}
+
+QVariant Statement::column(int i) const
+{
+    switch (sqlite3_column_type(m_stmt, i)) {
+    case SQLITE_INTEGER: return QVariant(qint64(sqlite3_column_int64(m_stmt, i)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(m_stmt, i));
+    case SQLITE_NULL: return QVariant();
+    default:
+        return QVariant(QString::fromUtf8(
+            reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, i)),
+            sqlite3_column_bytes(m_stmt, i)));
+    }
+}
+
+int Statement::columnCount() const { return sqlite3_column_count(m_stmt); }
+
+QString Statement::columnName(int i) const
+{
+    return QString::fromUtf8(sqlite3_column_name(m_stmt, i));
+}
+
+} // namespace qov

@@ -1,0 +1,39 @@
+#pragma once
+// Shared test fixtures: a fresh data folder per test with every table.
+#include "app/messages.h"
+#include "data/database.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace qov::test {
+
+// A temporary data folder; QOV_HOME points at it for the test's lifetime.
+class TempHome {
+public:
+    TempHome();
+    ~TempHome();
+    QString path() const { return m_dir.path(); }
+    QString file(const QString &name) const { return m_dir.filePath(name); }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_previousHome;
+};
+
+// A connected database on a fresh folder with every table created (empty).
+class DbTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    TempHome home;
+    std::unique_ptr<Database> db;
+    RecordingMessages recorder;
+    std::unique_ptr<ScopedMessages> scope;
+};
+
+// Path of a built program (qov) in the build tree.
+QString builtProgram(const QString &name);
+
+} // namespace qov::test
