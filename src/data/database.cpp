@@ -797,6 +797,12 @@ bool Statement::step()
     throw DbError(engineText(m_db.handle()));
 }
 
+void Statement::reset()
+{
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+}
+
 QVariant Statement::column(int i) const
 {
     switch (sqlite3_column_type(m_stmt, i)) {

@@ -132,6 +132,7 @@ public:
     sqlite3_stmt *get() const { return m_stmt; }
     void bind(const Params &params);
     bool step(); // true while a row is available
+    void reset(); // ready to run again with new bindings
     QVariant column(int i) const;
     int columnCount() const;
     QString columnName(int i) const;
