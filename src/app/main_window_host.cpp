@@ -1,0 +1,52 @@
+#include "app/main_window_host.h"
+
+#include "app/contexto_pesquisa.h"
+#include "app/error_focus.h"
+#include "data/dmquestionario.h"
+
+namespace qov {
+
+PlainMainWindowHost::PlainMainWindowHost()
+{
+    for (bool &e : m_enabled)
+        e = true;
+}
+
+void PlainMainWindowHost::setCommandEnabled(MainCommand command, bool enabled)
+{
+    m_enabled[int(command)] = enabled;
+}
+
+bool PlainMainWindowHost::isCommandEnabled(MainCommand command) const
+{
+    return m_enabled[int(command)];
+}
+
+void PlainMainWindowHost::executaCritica()
+{
+    if (TDmquestionario *dm = Dmquestionario()) {
+        for (Query *q : {dm->QryCad, dm->QryEmp, dm->QryReg, dm->QryJust})
+            dm->GravaDataSet(q);
+    }
+    ErrorFocusState &f = errorFocus();
+    if (m_critique)
+        m_critique();
+    const bool any = contexto().ListaErros().count() > 0;
+    f.ListaAtiva = any;
+    f.HaErros = any;
+    f.ModoFocoErro = false;
+}
+
+void PlainMainWindowHost::limpaListaErros()
+{
+    contexto().ListaErros().clear();
+    errorFocus().PainelVisivel = false;
+}
+
+void PlainMainWindowHost::setEmpresaAtual(const QString &empresa)
+{
+    if (auto *plain = dynamic_cast<ContextoPesquisa *>(&contexto()))
+        plain->setEmpresaAtual(empresa);
+}
+
+} // namespace qov

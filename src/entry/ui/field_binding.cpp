@@ -1,0 +1,126 @@
+#include "entry/ui/field_binding.h"
+
+#include "app/messages.h"
+#include "data/query.h"
+
+#include <QEvent>
+#include <QLineEdit>
+
+namespace qov {
+
+FieldBinder::FieldBinder(Query *dataset, QObject *parent) : QObject(parent), m_dataset(dataset)
+{
+    m_connections << connect(dataset, &Query::fieldChanged, this, &FieldBinder::onFieldChanged);
+    m_connections << connect(dataset, &Query::recordChanged, this, &FieldBinder::refresh);
+    m_connections << connect(dataset, &Query::stateChanged, this, &FieldBinder::refresh);
+}
+
+FieldBinder::~FieldBinder() { unbind(); }
+
+void FieldBinder::unbind()
+{
+    for (const auto &c : m_connections)
+        disconnect(c);
+    m_connections.clear();
+    for (const Binding &b : m_bindings)
+        if (b.edit)
+            b.edit->removeEventFilter(this);
+}
+
+bool FieldBinder::bind(QLineEdit *edit, const QString &fieldName)
+{
+    if (!m_dataset->isOpen())
+        return false;
+    int index = -1;
+    for (int i = 0; i < m_dataset->fieldCount(); ++i)
+        if (m_dataset->field(i).name().compare(fieldName, Qt::CaseInsensitive) == 0) {
+            index = i;
+            break;
+        }
+    if (index < 0)
+        return false;
+    const Field *f = &m_dataset->field(index);
+    const int id = m_bindings.size();
+    m_bindings.append({edit, index, f->isCalculated()});
+    if (m_byField.size() <= index)
+        m_byField.resize(m_dataset->fieldCount());
+    m_byField[index].append(id);
+    if (f->isCalculated())
+        m_calculated.append(id);
+    edit->installEventFilter(this);
+    connect(edit, &QLineEdit::textEdited, this, [this, id](const QString &t) { write(id, t); });
+    show(m_bindings[id]);
+    return true;
+}
+
+void FieldBinder::refresh()
+{
+    for (const Binding &b : m_bindings)
+        show(b);
+}
+
+void FieldBinder::show(const Binding &b)
+{
+    if (!b.edit || !m_dataset->isOpen())
+        return;
+    const Field &f = m_dataset->field(b.field);
+    const QString text = b.edit->hasFocus() ? f.editText() : f.displayText();
+    if (b.edit->text() != text)
+        b.edit->setText(text);
+}
+
+void FieldBinder::onFieldChanged(int index)
+{
+    if (index < m_byField.size())
+        for (int id : m_byField[index])
+            if (id != m_writing)
+                show(m_bindings[id]);
+    for (int id : m_calculated)
+        show(m_bindings[id]);
+}
+
+void FieldBinder::write(int id, const QString &text)
+{
+    Binding &b = m_bindings[id];
+    if (!m_dataset->isOpen())
+        return;
+    m_writing = id;
+    try {
+        if (m_dataset->state() == Query::State::Browse)
+            m_dataset->edit();
+        m_dataset->field(b.field).setAsString(text);
+    } catch (const DbError &e) {
+        CaixaErro(e.message());
+    }
+    m_writing = -1;
+}
+
+int FieldBinder::bindingOf(QObject *edit) const
+{
+    for (int i = 0; i < m_bindings.size(); ++i)
+        if (m_bindings[i].edit == edit)
+            return i;
+    return -1;
+}
+
+bool FieldBinder::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        const int id = bindingOf(watched);
+        if (id >= 0) {
+            // The edit text while typing, the display text otherwise; filters run
+            // before the edit's own handler, so hasFocus() is set explicitly.
+            Binding &b = m_bindings[id];
+            if (b.edit && m_dataset->isOpen()) {
+                const Field &f = m_dataset->field(b.field);
+                const QString text =
+                    event->type() == QEvent::FocusIn ? f.editText() : f.displayText();
+                if (b.edit->text() != text)
+                    b.edit->setText(text);
+            }
+        }
+    }
+    return false;
+}
+
+} // namespace qov
