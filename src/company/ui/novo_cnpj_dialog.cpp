@@ -6,8 +6,11 @@
 #include "company/company_registry.h"
 #include "data/dmquestionario.h"
 #include "data/settings.h"
+#include "entry/ui/input_rules.h"
 
+#include <QClipboard>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -130,8 +133,13 @@ bool TfrmNovoCnpj::filtraTecla(QLineEdit *field, QKeyEvent *key)
         }
         return true;
     }
+    if (key->matches(QKeySequence::Paste)) {
+        // Only the digits are pasted, so a formatted number fits the field.
+        field->insert(company::apenasDigitos(QGuiApplication::clipboard()->text()));
+        return true;
+    }
     const QString typed = key->text();
-    if (key->key() == Qt::Key_Backspace || typed.isEmpty() ||
+    if (key->key() == Qt::Key_Backspace || typed.isEmpty() || isShortcut(*key) ||
         typed.at(0).category() == QChar::Other_Control || isDigit(typed.at(0)))
         return false;
     const QString message = field == m_raiz     ? QStringLiteral("Raiz deve ser numérica!")

@@ -90,6 +90,13 @@ InputRuleFilter *filterFor(InputRule rule)
 
 } // namespace
 
+// Ctrl with a key (but not AltGr, which some layouts report as Ctrl+Alt) types nothing.
+bool isShortcut(const QKeyEvent &e)
+{
+    const auto m = e.modifiers();
+    return (m & (Qt::ControlModifier | Qt::MetaModifier)) && !(m & Qt::AltModifier);
+}
+
 KeyDecision decideKey(InputRule rule, const QKeyEvent &event, const QString &clipboard)
 {
     if (isEnter(event))
@@ -120,7 +127,7 @@ KeyDecision decideKey(InputRule rule, const QKeyEvent &event, const QString &cli
         }
     }
     const QString typed = event.text();
-    if (typed.isEmpty() || event.key() == Qt::Key_Backspace)
+    if (typed.isEmpty() || event.key() == Qt::Key_Backspace || isShortcut(event))
         return {KeyVerdict::Accept, {}, {}};
     const QChar c = typed.at(0);
     if (c.category() == QChar::Other_Control)

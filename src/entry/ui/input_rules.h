@@ -21,6 +21,8 @@ struct KeyDecision {
 };
 
 // What a field of `rule` does with a key, given the clipboard text.
+// Ctrl with a key types nothing: the key is a shortcut.
+bool isShortcut(const QKeyEvent &event);
 KeyDecision decideKey(InputRule rule, const QKeyEvent &event, const QString &clipboard);
 
 // Attaches the rule to an edit: keys filtered as decideKey says (a refusal
