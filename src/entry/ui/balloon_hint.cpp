@@ -22,14 +22,10 @@ void BalloonHint::showFor(QWidget *field, const QStringList &lines, const QSize 
     m_lines = lines;
     QWidget *host = parentWidget();
     const QRect f(field->mapTo(host, QPoint(0, 0)), field->size());
-    // The text must fit: grow to the lines' extent when the font is wider.
-    const QFontMetrics fm(font());
-    int textWidth = 0;
-    for (const QString &l : lines)
-        textWidth = qMax(textWidth, fm.horizontalAdvance(l));
-    const int w = qMax(size.width(), textWidth + 24);
-    const int h = qMax(size.height(), fm.lineSpacing() * int(lines.size()) + 24) + kPointer;
-    int x = qMax(0, f.right() - w);
+    // The balloon keeps inside the chapter; lines longer than it wrap.
+    const int w = qBound(200, size.width(), qMax(200, host->width() - 8));
+    const int h = qMax(size.height(), textHeight(w)) + kPointer;
+    int x = qBound(0, f.right() - w, qMax(0, host->width() - w));
     int y = f.bottom() + 2;
     m_pointerUp = true;
     if (y + h > host->height() && f.top() - h - 2 >= 0) {
@@ -66,12 +62,22 @@ void BalloonHint::paintEvent(QPaintEvent *)
     p.setBrush(QColor(0xFF, 0xFF, 0xC0));
     p.drawPath(path);
     p.setPen(Qt::black);
-    const QFontMetrics fm(font());
-    int y = int(body.top()) + 12 + fm.ascent();
+    QRect text = body.toRect().adjusted(12, 12, -12, -8);
     for (const QString &l : m_lines) {
-        p.drawText(12, y, l);
-        y += fm.lineSpacing();
+        const QRect used = p.boundingRect(text, Qt::TextWordWrap, l);
+        p.drawText(text, Qt::TextWordWrap, l);
+        text.setTop(text.top() + qMax(used.height(), fontMetrics().lineSpacing()));
     }
+}
+
+int BalloonHint::textHeight(int width) const
+{
+    const QFontMetrics fm(font());
+    int h = 20;
+    for (const QString &l : m_lines)
+        h += qMax(fm.boundingRect(QRect(0, 0, width - 24, 10000), Qt::TextWordWrap, l).height(),
+                  fm.lineSpacing());
+    return h;
 }
 
 } // namespace qov

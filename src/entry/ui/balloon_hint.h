@@ -18,6 +18,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    int textHeight(int width) const;
     QStringList m_lines;
     bool m_pointerUp = true; // the pointer reaches up to a field above the balloon
 };

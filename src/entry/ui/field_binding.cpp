@@ -27,7 +27,7 @@ void FieldBinder::unbind()
             b.edit->removeEventFilter(this);
 }
 
-bool FieldBinder::bind(QLineEdit *edit, const QString &fieldName)
+bool FieldBinder::bind(QLineEdit *edit, const QString &fieldName, int width)
 {
     if (!m_dataset->isOpen())
         return false;
@@ -41,7 +41,7 @@ bool FieldBinder::bind(QLineEdit *edit, const QString &fieldName)
         return false;
     const Field *f = &m_dataset->field(index);
     const int id = m_bindings.size();
-    m_bindings.append({edit, index, f->isCalculated()});
+    m_bindings.append({edit, index, width > 0 ? width : f->size(), f->isCalculated()});
     if (m_byField.size() <= index)
         m_byField.resize(m_dataset->fieldCount());
     m_byField[index].append(id);
@@ -61,10 +61,18 @@ void FieldBinder::refresh()
 
 void FieldBinder::show(const Binding &b)
 {
-    if (!b.edit || !m_dataset->isOpen())
-        return;
+    if (b.edit && m_dataset->isOpen())
+        setText(b, b.edit->hasFocus());
+}
+
+void FieldBinder::setText(const Binding &b, bool editing)
+{
     const Field &f = m_dataset->field(b.field);
-    const QString text = b.edit->hasFocus() ? f.editText() : f.displayText();
+    const QString text = editing ? f.editText() : f.displayText();
+    // The typing limit holds while editing; the display form may be longer.
+    const int limit = editing && b.width > 0 ? b.width : 32767;
+    if (b.edit->maxLength() != limit)
+        b.edit->setMaxLength(qMax(limit, int(text.size())));
     if (b.edit->text() != text)
         b.edit->setText(text);
 }
@@ -110,14 +118,9 @@ bool FieldBinder::eventFilter(QObject *watched, QEvent *event)
         if (id >= 0) {
             // The edit text while typing, the display text otherwise; filters run
             // before the edit's own handler, so hasFocus() is set explicitly.
-            Binding &b = m_bindings[id];
-            if (b.edit && m_dataset->isOpen()) {
-                const Field &f = m_dataset->field(b.field);
-                const QString text =
-                    event->type() == QEvent::FocusIn ? f.editText() : f.displayText();
-                if (b.edit->text() != text)
-                    b.edit->setText(text);
-            }
+            const Binding &b = m_bindings[id];
+            if (b.edit && m_dataset->isOpen())
+                setText(b, event->type() == QEvent::FocusIn);
         }
     }
     return false;

@@ -22,7 +22,9 @@ public:
 
     Query *dataset() const { return m_dataset; }
     // Binds an edit to a field; false when the dataset has no such field.
-    bool bind(QLineEdit *edit, const QString &fieldName);
+    // `width` limits what may be typed (0: the field's own size); the
+    // display form, with its separators, may be longer.
+    bool bind(QLineEdit *edit, const QString &fieldName, int width = 0);
     // Stops following the dataset (the chapter is being closed).
     void unbind();
     // Shows every bound field's current value.
@@ -35,11 +37,13 @@ private:
     struct Binding {
         QPointer<QLineEdit> edit;
         int field = -1;
+        int width = 0;
         bool calculated = false;
     };
     void onFieldChanged(int index);
     void write(int binding, const QString &text);
     void show(const Binding &b);
+    void setText(const Binding &b, bool editing);
     int bindingOf(QObject *edit) const;
 
     Query *m_dataset;

@@ -50,14 +50,17 @@ QLineEdit *ItemChapterWindow::makeEdit(const ChapterItem &item, QWidget *parent)
     auto *e = new QLineEdit(parent);
     e->setObjectName(chapterFieldName(m_def.code, item.variable));
     e->setMaxLength(item.width);
-    const QFontMetrics fm(e->font());
+    e->setProperty("larguraEntrada", item.width);
     if (item.rule == InputRule::Letters) {
-        e->setMinimumWidth(fm.averageCharWidth() * 40);
+        const QFontMetrics fm(e->font());
+        e->setMinimumWidth(fm.averageCharWidth() * (item.width + 2) + 14);
     } else {
         e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        // Room for the digits and the thousands separators of the display form.
+        // Room for the digits and the thousands separators of the display
+        // form, in bold as the totals show them, so a column keeps one width.
+        const QFontMetrics fm(boldOf(e->font()));
         const int shown = item.width + (item.width - 1) / 3;
-        e->setFixedWidth(fm.horizontalAdvance(QString(shown, QLatin1Char('0'))) + 14);
+        e->setFixedWidth(fm.horizontalAdvance(QString(shown, QLatin1Char('0'))) + 20);
     }
     if (item.total) {
         e->setEnabled(false);
@@ -170,7 +173,7 @@ void ItemChapterWindow::build()
     for (int c = 0; c < valueColumns; ++c)
         grid->setColumnMinimumWidth(editCol(c), 0);
     if (!listMode)
-        grid->setColumnMinimumWidth(1, 260);
+        grid->setColumnMinimumWidth(1, 180);
 
     for (const QString &f : m_def.footnotes) {
         auto *l = new QLabel(f, content);
@@ -183,7 +186,7 @@ void ItemChapterWindow::build()
     if (m_dataset && m_dataset->isOpen()) {
         m_binder = new FieldBinder(m_dataset, this);
         for (const ChapterItem &it : m_def.items)
-            m_binder->bind(m_edits.value(it.variable.toUpper()), it.variable);
+            m_binder->bind(m_edits.value(it.variable.toUpper()), it.variable, it.width);
     }
 
     if (!m_def.hints.isEmpty()) {

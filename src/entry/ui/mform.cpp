@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSplitter>
+#include <QStyledItemDelegate>
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -32,6 +33,33 @@
 namespace qov {
 
 namespace {
+
+// Lets long topic captions wrap within the outline's width.
+class OutlineDelegate : public QStyledItemDelegate {
+public:
+    explicit OutlineDelegate(QTreeWidget *tree) : QStyledItemDelegate(tree), m_tree(tree) {}
+
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->features |= QStyleOptionViewItem::WrapText;
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        int depth = 0;
+        for (QModelIndex p = index.parent(); p.isValid(); p = p.parent())
+            ++depth;
+        const int width = m_tree->viewport()->width() - m_tree->indentation() * (depth + 1) - 8;
+        const QString text = index.data(Qt::DisplayRole).toString();
+        const QRect r = option.fontMetrics.boundingRect(QRect(0, 0, qMax(40, width), 2000),
+                                                        Qt::TextWordWrap, text);
+        return QSize(qMax(40, width), r.height() + 4);
+    }
+
+private:
+    QTreeWidget *m_tree;
+};
 
 TmForm *s_instance = nullptr;
 std::function<void(TmForm *)> s_presenter;
@@ -121,6 +149,8 @@ TmForm::TmForm(IMainWindowHost &host, QWidget *parent) : QWidget(parent), m_host
     m_outline->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_outline->header()->setSectionResizeMode(QHeaderView::Stretch);
     m_outline->setIndentation(14);
+    m_outline->setItemDelegate(new OutlineDelegate(m_outline));
+    m_outline->viewport()->installEventFilter(this);
     QTreeWidgetItem *section = nullptr;
     const auto &topics = topicos();
     for (int i = 0; i < topics.size(); ++i) {
@@ -157,7 +187,7 @@ TmForm::TmForm(IMainWindowHost &host, QWidget *parent) : QWidget(parent), m_host
     m_splitter->addWidget(m_panel3);
     m_splitter->setStretchFactor(0, 0);
     m_splitter->setStretchFactor(1, 1);
-    m_splitter->setSizes({300, 900});
+    m_splitter->setSizes({260, 940});
     v->addWidget(m_splitter, 1);
     resize(1200, 760);
 }
@@ -348,7 +378,7 @@ void TmForm::CriaComponente()
         b->setObjectName(QLatin1String(name));
         b->setToolTip(hint);
         b->setStatusTip(hint);
-        b->setMinimumWidth(90);
+        b->setMinimumWidth(qMax(90, b->sizeHint().width() + 12));
         b->setFixedHeight(30);
         h->addWidget(b);
         return b;
@@ -558,6 +588,8 @@ void TmForm::keyPressEvent(QKeyEvent *event)
 
 bool TmForm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_outline->viewport() && event->type() == QEvent::Resize)
+        m_outline->doItemsLayout(); // the captions wrap anew
     if (event->type() == QEvent::Wheel && qobject_cast<QComboBox *>(watched))
         return true;
     return QWidget::eventFilter(watched, event);

@@ -143,8 +143,13 @@ protected:
         form->setCabecalho(cnpj14, QString());
         form->resize(1200, 800);
         form->show();
+        if (!QTest::qWaitForWindowExposed(form))
+            return nullptr;
+        form->activateWindow();
         QApplication::setActiveWindow(form);
-        if (!QTest::qWaitForWindowActive(form))
+        // Without a window manager (screenshots under Xvfb) activation may not come.
+        if (!QTest::qWaitForWindowActive(form, 2000) &&
+            QGuiApplication::platformName() == QLatin1String("offscreen"))
             return nullptr;
         return form;
     }

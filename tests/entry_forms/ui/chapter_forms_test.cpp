@@ -41,7 +41,7 @@ TEST_F(ChapterFormsTest, EveryChapterOffersItsFieldsByNameWithWidthsAndReadOnlyT
             const QString name = chapterFieldName(def.code, it.variable);
             auto *e = field(form, name);
             ASSERT_TRUE(e) << name.toStdString();
-            EXPECT_EQ(e->maxLength(), it.width) << name.toStdString();
+            EXPECT_EQ(e->property("larguraEntrada").toInt(), it.width) << name.toStdString();
             EXPECT_EQ(e->isEnabled(), !it.total) << name.toStdString();
             EXPECT_EQ(e->focusPolicy() == Qt::NoFocus, it.total) << name.toStdString();
             EXPECT_EQ(e->contextMenuPolicy(), Qt::PreventContextMenu);
@@ -146,6 +146,7 @@ TEST_F(ChapterFormsTest, KeyRulesOfValueAndDescriptionFields)
 
     // Local units take five digits.
     form->selecionaTopico(TopicoDoCapitulo("015"));
+    field(form, "db015V0156")->setFocus();
     QTest::keyClicks(field(form, "db015V0156"), "1234567");
     EXPECT_EQ(field(form, "db015V0156")->text(), "12345");
 
