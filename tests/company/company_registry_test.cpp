@@ -156,6 +156,19 @@ TEST_F(RegistryTest, ClosingMarksByTheCritiqueOutcome)
               "Erro de Abertura nas tabelas de Infcad, Infemp e InfReg");
 }
 
+TEST_F(RegistryTest, OpeningStartsAMissingCompanyRow)
+{
+    ASSERT_TRUE(criaEmpresa(dm, "12345678", "0001", "95"));
+    dm.fechaEmpresa();
+    dm.DbQov.execute("delete from InfReg");
+    ASSERT_TRUE(abreEmpresaCadastrada(dm, host, "12345678"));
+    EXPECT_EQ(dm.QryReg->state(), Query::State::Insert);
+    EXPECT_EQ(dm.QryReg->asString("EMPRESA"), "12345678");
+    EXPECT_EQ(dm.QryReg->asFloat("V0127"), 0);
+    EXPECT_TRUE(dm.GravaDataSet(dm.QryReg));
+    EXPECT_EQ(rows("InfReg", "12345678"), 1);
+}
+
 TEST(RegisterCommandTest, RegistersAsTheDialogDoes)
 {
     TempHome home;

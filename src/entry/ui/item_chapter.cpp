@@ -167,7 +167,9 @@ void ItemChapterWindow::build()
                 code->setFont(boldOf(code->font()));
             grid->addWidget(code, gr, codeCol(it.column), Qt::AlignRight | Qt::AlignVCenter);
         }
-        grid->addWidget(e, gr, editCol(it.column), Qt::AlignRight | Qt::AlignVCenter);
+        // In a grid the field stays beside its code; in a list the values align right.
+        grid->addWidget(e, gr, editCol(it.column),
+                        (listMode ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     }
     grid->setColumnStretch(1, 1);
     for (int c = 0; c < valueColumns; ++c)

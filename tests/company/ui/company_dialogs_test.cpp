@@ -7,6 +7,7 @@
 #include "company/ui/novo_cnpj_dialog.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,8 +23,12 @@ protected:
     {
         auto d = std::make_unique<TfrmNovoCnpj>(host);
         d->show();
+        d->activateWindow();
         QApplication::setActiveWindow(d.get());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(d.get()));
+        // Without a window manager (screenshots under Xvfb) activation may not come.
+        const bool active = QTest::qWaitForWindowActive(d.get(), 2000);
+        if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+            EXPECT_TRUE(active);
         d->mskraiz()->setFocus();
         return d;
     }
@@ -285,6 +290,33 @@ TEST_F(CompanyDialogsTest, PickerModesForBackupRestoreAndImport)
     }
 }
 
+TEST_F(CompanyDialogsTest, PickerForTheNewCompanyDialogChecksTheBackup)
+{
+    dm->DbQov.createTable(schema::tableFor("BkpRstInfCad"));
+    dm->DbQov.execute("insert into BkpRstInfCad (ANOPESQ, EMPRESA, RAZAO) values "
+                      "('2023', '99887766', 'Gama')");
+    for (const char *root : {"99887766", "12345678"}) {
+        SCOPED_TRACE(root);
+        recorder.clear();
+        host.campos().ImportaDoCadastro = true;
+        host.campos().EmpresaSelecionada = root;
+        host.campos().ResultadoSelecao = 0;
+        TFrmAbreCnpj d(host);
+        d.setModoAbertura(TFrmAbreCnpj::ModoImportacao);
+        const bool present = QString(root) == "99887766";
+        EXPECT_EQ(d.EmpresaNoBackup(), present);
+        d.show();
+        EXPECT_EQ(d.LstCnpjs()->topLevelItemCount(), present ? 1 : 0);
+        EXPECT_EQ(recorder.texts(MessageKind::Informacao),
+                  present ? QStringList{}
+                          : QStringList(2, "Empresa não consta da cópia de segurança!!"));
+        EXPECT_EQ(host.campos().ResultadoSelecao, present ? 0 : 2);
+        d.reject();
+        EXPECT_FALSE(host.campos().ImportaDoCadastro);
+        EXPECT_EQ(host.campos().EmpresaSelecionada, "") << "nothing selected";
+    }
+}
+
 TEST_F(CompanyDialogsTest, ClosingACompanyWithErrorsKeepsItMarked)
 {
     TmForm *form = openCompany();
@@ -296,6 +328,29 @@ TEST_F(CompanyDialogsTest, ClosingACompanyWithErrorsKeepsItMarked)
     EXPECT_EQ(host.runs, 2) << "the command and the window's own close";
     EXPECT_EQ(stored("InfCad", "MARCAERRO").toString(), "E");
     EXPECT_EQ(contexto().EmpresaAtual(), "");
+}
+
+TEST_F(CompanyDialogsTest, DialogsShowEveryTextWhole)
+{
+    criaEmpresa(*dm, "12345678", "0001", "95", "Alfa Serviços de Informática Ltda");
+    dm->fechaEmpresa();
+    const QString shots = qEnvironmentVariable("QOV_SCREENSHOTS");
+    auto novo = showNovo();
+    QTest::keyClicks(novo->mskraiz(), "12345678");
+    TFrmAbreCnpj abre(host);
+    abre.show();
+    for (QWidget *w : {static_cast<QWidget *>(novo.get()), static_cast<QWidget *>(&abre)}) {
+        QCoreApplication::processEvents();
+        for (QLabel *l : w->findChildren<QLabel *>())
+            if (l->isVisible())
+                EXPECT_LE(l->sizeHint().width(), l->width()) << l->text().toStdString();
+        for (QPushButton *b : w->findChildren<QPushButton *>())
+            if (b->isVisible())
+                EXPECT_LE(b->sizeHint().width(), b->width()) << b->text().toStdString();
+        if (!shots.isEmpty())
+            w->grab().save(QDir(shots).filePath(w->objectName() + ".png"));
+    }
+    EXPECT_EQ(novo->lblstatus()->text(), "Questionário já existente");
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTreeWidget>
@@ -111,12 +112,19 @@ TEST_F(ChapterLayoutTest, LargestValuesFitAndNothingIsCut)
         EXPECT_LE(chapter->scrollBox()->widget()->minimumSizeHint().width(),
                   chapter->scrollBox()->viewport()->width())
             << where;
-        if (!shots.isEmpty())
-            form->grab().save(QDir(shots).filePath(
-                QStringLiteral("topico_%1_%2.png")
-                    .arg(topic, 2, 10, QLatin1Char('0'))
-                    .arg(chapter->chapterCode().isEmpty() ? chapter->className()
-                                                          : chapter->chapterCode())));
+        if (!shots.isEmpty()) {
+            const QString base = QStringLiteral("topico_%1_%2")
+                                     .arg(topic, 2, 10, QLatin1Char('0'))
+                                     .arg(chapter->chapterCode().isEmpty()
+                                              ? chapter->className()
+                                              : chapter->chapterCode());
+            form->grab().save(QDir(shots).filePath(base + ".png"));
+            QScrollBar *bar = chapter->scrollBox()->verticalScrollBar();
+            if (bar->maximum() > 0) {
+                bar->setValue(bar->maximum());
+                form->grab().save(QDir(shots).filePath(base + "_fim.png"));
+            }
+        }
     }
 }
 
