@@ -1,6 +1,6 @@
 #include "backup/zlb_archive.h"
 
-#include "delivery/cp1252.h"
+#include "data/cp1252.h"
 
 #include <QDir>
 #include <QFile>
@@ -48,7 +48,7 @@ quint32 getU32(const char *p)
 
 void putShortString(char *p, const QString &text)
 {
-    const QByteArray bytes = cp1252::encode(text).left(255);
+    const QByteArray bytes = toCp1252(text).left(255);
     p[0] = char(bytes.size());
     std::memcpy(p + 1, bytes.constData(), size_t(bytes.size()));
 }
@@ -56,12 +56,12 @@ void putShortString(char *p, const QString &text)
 QString getShortString(const char *p)
 {
     const int length = static_cast<unsigned char>(p[0]);
-    return cp1252::decode(QByteArray(p + 1, length));
+    return fromCp1252(QByteArray(p + 1, length));
 }
 
 bool fitsShortString(const QString &text)
 {
-    return cp1252::canEncode(text) && cp1252::encode(text).size() <= 255;
+    return isCp1252Encodable(text) && toCp1252(text).size() <= 255;
 }
 
 quint32 crcOf(quint32 crc, const char *data, qint64 size)

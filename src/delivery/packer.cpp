@@ -1,6 +1,6 @@
 #include "delivery/packer.h"
 
-#include "delivery/cp1252.h"
+#include "data/cp1252.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -56,7 +56,7 @@ QByteArray headerText(const QStringList &lines)
 {
     QByteArray text;
     for (const QString &line : lines) {
-        text += cp1252::encode(line);
+        text += toCp1252(line);
         text += "\r\n";
     }
     return text;
@@ -299,7 +299,7 @@ void TCustomPacker::loadMembers()
         Member m;
         const char *name = zip_get_name(m_zip, zip_uint64_t(i), ZIP_FL_ENC_RAW);
         m.rawName = QByteArray(name ? name : "");
-        m.name = cp1252::decode(m.rawName);
+        m.name = fromCp1252(m.rawName);
         zip_stat_t st;
         if (zip_stat_index(m_zip, zip_uint64_t(i), ZIP_FL_ENC_RAW, &st) == 0) {
             m.size = qint64(st.size);
@@ -400,7 +400,7 @@ void TCustomPacker::loadHeaderIfNeeded()
         return;
     QByteArray bytes;
     if (readHeaderMember(&bytes) && !bytes.isEmpty())
-        m_header = splitLines(cp1252::decode(bytes));
+        m_header = splitLines(fromCp1252(bytes));
 }
 
 TPackCheck TCustomPacker::checkTrailer()
@@ -437,7 +437,7 @@ TPackCheck TCustomPacker::checkTrailer()
             if (!m_headerLoaded) {
                 m_headerLoaded = true;
                 if (found && !headerBytes.isEmpty())
-                    m_header = splitLines(cp1252::decode(headerBytes));
+                    m_header = splitLines(fromCp1252(headerBytes));
             }
             const QByteArray content = maskedDigest(md5.result());
             const QByteArray head =
@@ -672,20 +672,20 @@ void TCustomPacker::pack()
             throw PackError(E016.arg(QDir::toNativeSeparators(path)));
         for (int i = 0; i < count; ++i) {
             const QByteArray name =
-                i < sources.size() ? cp1252::encode(sources.at(i).name) : QByteArray(HeaderMember);
+                i < sources.size() ? toCp1252(sources.at(i).name) : QByteArray(HeaderMember);
             PreparedMember *m = prepared[size_t(i)].get();
             zip_source_t *src = zip_source_function(z.get(), preparedSource, m);
             if (!src)
-                throw PackError(E014.arg(cp1252::decode(name)));
+                throw PackError(E014.arg(fromCp1252(name)));
             // Raw names in the code page: no UTF-8 flag, no conversion.
             const zip_int64_t idx = zip_file_add(z.get(), name.constData(), src, ZIP_FL_ENC_CP437);
             if (idx < 0) {
                 zip_source_free(src);
-                throw PackError(E014.arg(cp1252::decode(name)));
+                throw PackError(E014.arg(fromCp1252(name)));
             }
             const zip_int32_t method = m->deflated ? ZIP_CM_DEFLATE : ZIP_CM_STORE;
             if (zip_set_file_compression(z.get(), zip_uint64_t(idx), method, 0) != 0)
-                throw PackError(E014.arg(cp1252::decode(name)));
+                throw PackError(E014.arg(fromCp1252(name)));
         }
         if (zip_close(z.get()) != 0)
             throw PackError(E016.arg(QDir::toNativeSeparators(path)));
@@ -835,10 +835,12 @@ TPackCheck TCustomPacker::testIntegrity(bool silent)
             if (count == 0)
                 throw PackError(E010);
             const QString baseDir = QDir(base).absolutePath();
+            for (int i = 0; i < count; ++i)
+                if (!isHeader(i))
+                    requireSafeName(i);
             for (int i = 0; i < count; ++i) {
                 if (isHeader(i))
                     continue;
-                requireSafeName(i);
                 const QString source = baseDir + '/' + m_members.at(i).name;
                 if (!QFileInfo(source).isFile())
                     throw PackError(E011.arg(QDir::toNativeSeparators(source)));
