@@ -1,11 +1,11 @@
 #include "backup/zlb_archive.h"
 
 #include "data/cp1252.h"
+#include "delivery/replacing_file.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <zlib.h>
 
@@ -365,13 +365,13 @@ void TZLBArchive::addFile(const QString &fileName)
     // The new archive is written beside the old one and renamed over it only
     // when complete, so a failed addition leaves the previous file as it was.
     const QString archive = m_archiveName;
-    QSaveFile out(archive);
-    if (!out.open(QIODevice::WriteOnly))
+    ReplacingFile out(archive);
+    if (!out.open())
         throw ZlbError(UnableToOpen.arg(archive));
     quint32 crc = quint32(crc32(0, nullptr, 0));
     auto write = [&](const QByteArray &bytes) {
         crc = crcOf(crc, bytes.constData(), bytes.size());
-        if (out.write(bytes) != bytes.size())
+        if (!out.write(bytes))
             throw ZlbError(UnableToOpen.arg(archive));
     };
     qint64 offset = 0;
@@ -435,7 +435,8 @@ void TZLBArchive::addFile(const QString &fileName)
         throw ZlbError(UnableToOpen.arg(fileName));
     write(dirBytes);
     trailer.CRC = crc;
-    if (out.write(trailer.toBytes()) != TZLBTrailer::Size || !out.commit())
+    // The archive may be the only copy of a year's work: on the disk before it replaces the old one.
+    if (!out.write(trailer.toBytes()) || !out.commit(true))
         throw ZlbError(UnableToOpen.arg(archive));
 
     openArchive(archive);
@@ -476,8 +477,8 @@ void TZLBArchive::extractAll(const QString &folder)
             throw ZlbError(FileCorrupt.arg(i));
 
         // Written aside and renamed into place only when complete and sound.
-        QSaveFile out(dest);
-        if (!out.open(QIODevice::WriteOnly))
+        ReplacingFile out(dest);
+        if (!out.open())
             throw ZlbError(UnableToOpen.arg(dest));
         const QString extracting = QStringLiteral("Extracting %1").arg(e.FileName);
         const qint64 total = e.UncompressedSize;

@@ -1,6 +1,7 @@
 #include "delivery/packer.h"
 
 #include "data/cp1252.h"
+#include "delivery/replacing_file.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -8,7 +9,6 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSet>
 
 #include <zip.h>
@@ -122,12 +122,18 @@ QString memberNameFor(const QString &base, const QString &path)
 
 // One member ready to be written: deflated once here, so the library only copies it.
 struct PreparedMember {
-    QByteArray data;
+    QFile file;              // the source, mapped while the archive is written
+    QByteArray owned;        // the source's bytes when it cannot be mapped
+    const char *raw = "";
+    qint64 rawSize = 0;
+    QByteArray deflatedData; // kept only when not larger than the source
     bool deflated = false;
-    quint64 size = 0;
     quint32 crc = 0;
     time_t mtime = 0;
     qint64 position = 0;
+
+    const char *data() const { return deflated ? deflatedData.constData() : raw; }
+    qint64 dataSize() const { return deflated ? deflatedData.size() : rawSize; }
 };
 
 zip_int64_t preparedSource(void *userdata, void *data, zip_uint64_t len, zip_source_cmd_t cmd)
@@ -138,8 +144,8 @@ zip_int64_t preparedSource(void *userdata, void *data, zip_uint64_t len, zip_sou
         m->position = 0;
         return 0;
     case ZIP_SOURCE_READ: {
-        const qint64 n = std::min<qint64>(qint64(len), m->data.size() - m->position);
-        std::memcpy(data, m->data.constData() + m->position, size_t(n));
+        const qint64 n = std::min<qint64>(qint64(len), m->dataSize() - m->position);
+        std::memcpy(data, m->data() + m->position, size_t(n));
         m->position += n;
         return n;
     }
@@ -152,8 +158,8 @@ zip_int64_t preparedSource(void *userdata, void *data, zip_uint64_t len, zip_sou
         zip_stat_init(st);
         st->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC | ZIP_STAT_COMP_METHOD |
                     ZIP_STAT_MTIME;
-        st->size = m->size;
-        st->comp_size = quint64(m->data.size());
+        st->size = quint64(m->rawSize);
+        st->comp_size = quint64(m->dataSize());
         st->crc = m->crc;
         st->comp_method = m->deflated ? ZIP_CM_DEFLATE : ZIP_CM_STORE;
         st->mtime = m->mtime;
@@ -613,57 +619,76 @@ void TCustomPacker::pack()
     auto memberName = [&](int index) {
         return index < sources.size() ? sources.at(index).name : QString(HeaderMember);
     };
-    auto prepare = [&](int index, const QByteArray &raw, time_t mtime) {
-        auto m = std::make_unique<PreparedMember>();
-        m->size = quint64(raw.size());
-        m->mtime = mtime;
-        m->crc = quint32(crc32(0, nullptr, 0));
-        z_stream zs{};
-        if (deflateInit2(&zs, DeflateLevel, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-            throw PackError(E014.arg(memberName(index)));
-        QByteArray out(qsizetype(deflateBound(&zs, uLong(raw.size()))), Qt::Uninitialized);
-        zs.next_out = reinterpret_cast<Bytef *>(out.data());
-        zs.avail_out = uInt(out.size());
+    z_stream zs{};
+    if (deflateInit2(&zs, DeflateLevel, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        throw PackError(E014.arg(memberName(0)));
+    struct DeflateEnd {
+        z_stream *zs;
+        ~DeflateEnd() { deflateEnd(zs); }
+    } deflateEndGuard{&zs};
+    std::unique_ptr<char[]> scratch;
+    size_t scratchSize = 0;
+    auto prepare = [&](int index, PreparedMember &m) {
+        m.crc = quint32(crc32(0, nullptr, 0));
+        deflateReset(&zs);
+        const size_t bound = size_t(deflateBound(&zs, uLong(m.rawSize)));
+        if (scratchSize < bound) {
+            scratch.reset(new char[bound]);
+            scratchSize = bound;
+        }
+        zs.next_out = reinterpret_cast<Bytef *>(scratch.get());
+        zs.avail_out = uInt(bound);
         qint64 done = 0;
         int rc = Z_OK;
         do {
-            const qint64 n = std::min(ChunkSize, raw.size() - done);
-            const Bytef *in = reinterpret_cast<const Bytef *>(raw.constData() + done);
-            m->crc = quint32(crc32(m->crc, in, uInt(n)));
+            const qint64 n = std::min(ChunkSize, m.rawSize - done);
+            const Bytef *in = reinterpret_cast<const Bytef *>(m.raw + done);
+            m.crc = quint32(crc32(m.crc, in, uInt(n)));
             zs.next_in = const_cast<Bytef *>(in);
             zs.avail_in = uInt(n);
             done += n;
-            rc = deflate(&zs, done == raw.size() ? Z_FINISH : Z_NO_FLUSH);
+            rc = deflate(&zs, done == m.rawSize ? Z_FINISH : Z_NO_FLUSH);
             if (rc == Z_STREAM_ERROR)
                 break;
-            reportItemProgress(index, done, raw.size());
-        } while (done < raw.size());
-        const qint64 deflatedSize = qint64(zs.total_out);
-        deflateEnd(&zs);
+            reportItemProgress(index, done, m.rawSize);
+        } while (done < m.rawSize);
         if (rc != Z_STREAM_END)
             throw PackError(E014.arg(memberName(index)));
-        m->deflated = deflatedSize <= raw.size();
-        if (m->deflated) {
-            out.truncate(deflatedSize);
-            m->data = out;
-        } else {
-            m->data = raw;
-        }
-        prepared.push_back(std::move(m));
+        const qint64 deflatedSize = qint64(zs.total_out);
+        m.deflated = deflatedSize <= m.rawSize;
+        if (m.deflated)
+            m.deflatedData = QByteArray(scratch.get(), deflatedSize);
         memberDone();
     };
 
     try {
         for (int i = 0; i < sources.size(); ++i) {
-            QFile f(sources.at(i).path);
-            if (!f.open(QIODevice::ReadOnly))
+            auto m = std::make_unique<PreparedMember>();
+            m->file.setFileName(sources.at(i).path);
+            if (!m->file.open(QIODevice::ReadOnly))
                 throw PackError(E014.arg(sources.at(i).name));
-            const QByteArray raw = f.readAll();
-            if (raw.size() != f.size())
-                throw PackError(E014.arg(sources.at(i).name));
-            prepare(i, raw, time_t(QFileInfo(f).lastModified().toSecsSinceEpoch()));
+            m->rawSize = m->file.size();
+            if (m->rawSize > 0) {
+                if (const uchar *mapped = m->file.map(0, m->rawSize)) {
+                    m->raw = reinterpret_cast<const char *>(mapped);
+                } else {
+                    m->owned = m->file.readAll();
+                    if (m->owned.size() != m->rawSize)
+                        throw PackError(E014.arg(sources.at(i).name));
+                    m->raw = m->owned.constData();
+                }
+            }
+            m->mtime = time_t(QFileInfo(m->file).lastModified().toSecsSinceEpoch());
+            prepare(i, *m);
+            prepared.push_back(std::move(m));
         }
-        prepare(count - 1, headerBytes, time_t(QDateTime::currentSecsSinceEpoch()));
+        auto header = std::make_unique<PreparedMember>();
+        header->owned = headerBytes;
+        header->raw = header->owned.constData();
+        header->rawSize = header->owned.size();
+        header->mtime = time_t(QDateTime::currentSecsSinceEpoch());
+        prepare(count - 1, *header);
+        prepared.push_back(std::move(header));
 
         int error = 0;
         std::unique_ptr<zip_t, ZipDiscard> z(
@@ -705,8 +730,13 @@ void TCustomPacker::pack()
         if (!f.open(QIODevice::ReadWrite))
             throw PackError(E016.arg(QDir::toNativeSeparators(path)));
         QCryptographicHash md5(QCryptographicHash::Md5);
-        if (!md5.addData(&f))
+        const qint64 zipSize = f.size();
+        if (const uchar *mapped = zipSize > 0 ? f.map(0, zipSize) : nullptr) {
+            md5.addData(QByteArrayView(mapped, zipSize));
+            f.unmap(const_cast<uchar *>(mapped));
+        } else if (!md5.addData(&f)) {
             throw PackError(E016.arg(QDir::toNativeSeparators(path)));
+        }
         QByteArray trailer(Signature);
         trailer += maskedDigest(md5.result());
         trailer += maskedDigest(QCryptographicHash::hash(headerBytes, QCryptographicHash::Md5));
@@ -736,8 +766,8 @@ void TCustomPacker::extractMember(int index, const QString &target, bool reportP
     std::unique_ptr<zip_file_t, ZipFileClose> in(zip_fopen_index(m_zip, zip_uint64_t(index), 0));
     if (!in)
         throw PackError(E014.arg(name));
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
+    ReplacingFile out(target);
+    if (!out.open())
         throw PackError(E014.arg(name));
     const qint64 total = m_members.at(index).size;
     QByteArray buffer(qsizetype(ChunkSize), Qt::Uninitialized);
@@ -748,7 +778,7 @@ void TCustomPacker::extractMember(int index, const QString &target, bool reportP
             throw PackError(E014.arg(name));
         if (n == 0)
             break;
-        if (out.write(buffer.constData(), n) != n)
+        if (!out.write(buffer.constData(), n))
             throw PackError(E014.arg(name));
         done += n;
         if (reportProgress)
