@@ -12,7 +12,8 @@
 
 using namespace qov;
 
-namespace {
+namespace
+{
 
 QByteArray encryptedPages(int size, quint32 seed)
 {
@@ -60,8 +61,8 @@ struct Table {
     int rows;
     int fields;
 };
-const Table Tables[] = {{"InfCad", 180 * 1024, 1, 120},     {"InfEmp", 300 * 1024, 1, 240},
-                        {"InfReg", 220 * 1024, 27, 110},    {"InfJust", 90 * 1024, 12, 4},
+const Table Tables[] = {{"InfCad", 180 * 1024, 1, 120},    {"InfEmp", 300 * 1024, 1, 240},
+                        {"InfReg", 220 * 1024, 27, 110},   {"InfJust", 90 * 1024, 12, 4},
                         {"InfComplem", 120 * 1024, 1, 60}, {"InfReg_Imp", 100 * 1024, 27, 20}};
 
 // The fifteen files of a delivery in their packing order.
@@ -88,7 +89,8 @@ QStringList backupFiles(const QString &folder)
     for (const Table &table : Tables) {
         const QString b = folder + "/BkpRst" + table.name;
         write(b + ".dat", encryptedPages(table.datSize, seed++));
-        write(b + ".json", jsonDump(QStringLiteral("BkpRst") + table.name, table.rows, table.fields));
+        write(b + ".json",
+              jsonDump(QStringLiteral("BkpRst") + table.name, table.rows, table.fields));
         write(b + ".idx", indexDescription(table.fields));
         paths << b + ".dat" << b + ".json" << b + ".idx";
     }
@@ -97,8 +99,16 @@ QStringList backupFiles(const QString &folder)
 
 QStringList header()
 {
-    return {"PESQ=QOVXX", "TIPO=X", "UF=SP", "ANO=24", "VER=1.01", "MODULO=INF", "COUNT=1",
-            "MES001=00", "CNPJ001=12345678000195", "RAZAO001=Empresa de Servicos Ltda"};
+    return {"PESQ=QOVXX",
+            "TIPO=X",
+            "UF=SP",
+            "ANO=24",
+            "VER=1.01",
+            "MODULO=INF",
+            "COUNT=1",
+            "MES001=00",
+            "CNPJ001=12345678000195",
+            "RAZAO001=Empresa de Servicos Ltda"};
 }
 
 void BM_PackDelivery(benchmark::State &state)

@@ -435,8 +435,7 @@ void TZLBArchive::addFile(const QString &fileName)
         throw ZlbError(UnableToOpen.arg(fileName));
     write(dirBytes);
     trailer.CRC = crc;
-    // The archive may be the only copy of a year's work: on the disk before it replaces the old one.
-    if (!out.write(trailer.toBytes()) || !out.commit(true))
+    if (!out.write(trailer.toBytes()) || !out.commit())
         throw ZlbError(UnableToOpen.arg(archive));
 
     openArchive(archive);

@@ -90,7 +90,7 @@ int runVerify(Context &ctx)
         return ExitRefused;
     }
     ctx.out << packCheckName(check) << "\n";
-    if (check == pcMissing || check == pcInvalid)
+    if (check == pcMissing)
         return ExitRefused;
     for (const QString &line : packer.header())
         ctx.out << line << "\n";
@@ -103,7 +103,9 @@ int runVerify(Context &ctx)
                     << "\n";
         }
     } catch (const PackError &e) {
-        ctx.err << e.message() << "\n";
+        // A foreign or damaged file may not open as an archive at all: its check says enough.
+        if (check == pcOk)
+            ctx.err << e.message() << "\n";
         return ExitRefused;
     }
     return check == pcOk ? ExitOk : ExitRefused;

@@ -122,8 +122,8 @@ QString memberNameFor(const QString &base, const QString &path)
 
 // One member ready to be written: deflated once here, so the library only copies it.
 struct PreparedMember {
-    QFile file;              // the source, mapped while the archive is written
-    QByteArray owned;        // the source's bytes when it cannot be mapped
+    QFile file;       // the source, mapped while the archive is written
+    QByteArray owned; // the source's bytes when it cannot be mapped
     const char *raw = "";
     qint64 rawSize = 0;
     QByteArray deflatedData; // kept only when not larger than the source

@@ -4,9 +4,9 @@
 #include <QRandomGenerator>
 
 #include <cstdio>
-#include <unistd.h>
 
-namespace qov {
+namespace qov
+{
 
 ReplacingFile::ReplacingFile(const QString &target) : m_target(target) {}
 
@@ -35,11 +35,9 @@ bool ReplacingFile::open()
     return false;
 }
 
-bool ReplacingFile::commit(bool syncToDisk)
+bool ReplacingFile::commit()
 {
     if (!m_file.isOpen() || m_file.error() != QFileDevice::NoError || !m_file.flush())
-        return false;
-    if (syncToDisk && ::fdatasync(m_file.handle()) != 0)
         return false;
     m_file.close();
     if (std::rename(QFile::encodeName(m_file.fileName()).constData(),

@@ -5,9 +5,11 @@
 #include <QFile>
 #include <QString>
 
-namespace qov {
+namespace qov
+{
 
-class ReplacingFile {
+class ReplacingFile
+{
 public:
     explicit ReplacingFile(const QString &target);
     ~ReplacingFile(); // an uncommitted file is removed
@@ -17,8 +19,8 @@ public:
     bool open();
     bool write(const char *data, qint64 size) { return m_file.write(data, size) == size; }
     bool write(const QByteArray &bytes) { return write(bytes.constData(), bytes.size()); }
-    // Puts the new file in place; `syncToDisk` first forces its bytes to the disk.
-    bool commit(bool syncToDisk = false);
+    // Puts the new file in place (a rename over the target).
+    bool commit();
 
 private:
     QString m_target;
