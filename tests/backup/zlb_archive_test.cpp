@@ -15,6 +15,13 @@ using namespace qov;
 namespace
 {
 
+// Every entry of a folder, hidden ones included (unfinished files are hidden).
+QStringList entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                                  QDir::Name);
+}
+
 QByteArray readAll(const QString &path)
 {
     QFile f(path);
@@ -281,7 +288,7 @@ TEST_F(ZlbArchiveTest, AdditionsRefusedLeaveTheArchiveUntouched)
 {
     buildArchive();
     const QByteArray before = readAll(archivePath);
-    const QStringList filesBefore = QDir(dir.path()).entryList(QDir::Files);
+    const QStringList filesBefore = entries(dir.path());
     TZLBArchive a;
     a.openArchive(archivePath);
     writeFile(dir.filePath("BKPRSTINFCAD.JSON"), "other");
@@ -293,7 +300,7 @@ TEST_F(ZlbArchiveTest, AdditionsRefusedLeaveTheArchiveUntouched)
     EXPECT_EQ(readAll(archivePath), before);
     EXPECT_EQ(a.entryCount(), 3);
     QFile::remove(dir.filePath("BKPRSTINFCAD.JSON"));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), filesBefore); // no temporary file left
+    EXPECT_EQ(entries(dir.path()), filesBefore); // no temporary file left
 
     EXPECT_EQ(errorOf([&] { a.createArchive(archivePath); }), "File already exists");
     EXPECT_EQ(errorOf([&] { a.addFile(src + "/BkpRstInfCad.dat"); }),
@@ -340,6 +347,8 @@ TEST_F(ZlbArchiveTest, ExtractOverwritesAndChecksCrcOnlyWhenAsked)
     a.openArchive(archivePath);
     EXPECT_EQ(errorOf([&] { a.extractAll(out); }), "File (1) is corrupt");
     EXPECT_EQ(readAll(out + "/BkpRstInfCad.dat"), "keep me"); // a bad member replaces nothing
+    EXPECT_EQ(entries(out),
+              (QStringList{"BkpRstInfCad.dat", "BkpRstInfCad.idx", "BkpRstInfCad.json"}));
     a.setCheckCRC(false);
     a.extractAll(out);
     EXPECT_EQ(readAll(out + "/BkpRstInfCad.dat"), members[1].second);

@@ -19,6 +19,13 @@ using namespace qov;
 namespace
 {
 
+// Every entry of a folder, hidden ones included (unfinished files are hidden).
+QStringList entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                                  QDir::Name);
+}
+
 QByteArray readAll(const QString &path)
 {
     QFile f(path);
@@ -326,7 +333,7 @@ TEST_F(PackerTest, TrailerCheckAndUnpackRefuseDamagedOrForeignFiles)
         p.setBaseDirectory(out);
         EXPECT_EQ(p.checkTrailer(), c.check);
         EXPECT_EQ(errorOf([&] { p.unpackAll(); }), c.unpackError);
-        EXPECT_EQ(QDir(out).exists() && !QDir(out).isEmpty(), c.check == pcOk);
+        EXPECT_EQ(QDir(out).exists() && !entries(out).isEmpty(), c.check == pcOk);
     }
 
     TPacker blank;
@@ -356,10 +363,10 @@ TEST_F(PackerTest, UnpackExtractsSelectedMembersAndChecksTheIndex)
 
     QDir(out).removeRecursively();
     p.unpack(3); // the header member itself, asked for by index
-    EXPECT_EQ(QDir(out).entryList(QDir::Files), QStringList{"_HDRFL__"});
+    EXPECT_EQ(entries(out), QStringList{"_HDRFL__"});
     p.unpack(0);
     EXPECT_EQ(readAll(out + "/GInfCad.dat"), contents[0].second);
-    EXPECT_EQ(QDir(out).entryList(QDir::Files).size(), 2);
+    EXPECT_EQ(entries(out).size(), 2);
 }
 
 TEST_F(PackerTest, PackRefusalsAndRepacking)
@@ -439,7 +446,7 @@ TEST_F(PackerTest, IntegrityTestComparesEveryMemberWithItsSource)
     p.onIntegrity = [&](TCustomPacker &, int progress, bool &) { steps << progress; };
     EXPECT_EQ(p.testIntegrity(false), pcOk);
     EXPECT_EQ(steps, (QVector<int>{25, 50, 75, 100}));
-    EXPECT_TRUE(QDir(temp).isEmpty()); // the extracted copies are gone
+    EXPECT_TRUE(entries(temp).isEmpty()); // the extracted copies are gone
     EXPECT_EQ(p.baseDirectory(), base);
     EXPECT_FALSE(p.isOpen());
 
@@ -450,7 +457,7 @@ TEST_F(PackerTest, IntegrityTestComparesEveryMemberWithItsSource)
     EXPECT_EQ(p.testIntegrity(true), pcFileCorrupt);
     EXPECT_EQ(errorOf([&] { p.testIntegrity(false); }),
               "[E002] Arquivo corrompido: " + QDir::toNativeSeparators(pck));
-    EXPECT_TRUE(QDir(temp).isEmpty());
+    EXPECT_TRUE(entries(temp).isEmpty());
     EXPECT_EQ(p.baseDirectory(), base);
 
     // Failures raised even when silent.
@@ -526,7 +533,7 @@ TEST_F(PackerTest, ProgressEventsAndCancel)
     EXPECT_EQ(events.at(1), "count 3"); // the selected members, header excluded
     EXPECT_EQ(events.last(), "cancel");
     EXPECT_FALSE(events.contains("after unpack"));
-    EXPECT_FALSE(QFile::exists(out + "/GInfCad.json"));
+    EXPECT_EQ(entries(out), (QStringList{"GInfCad.dat", "GInfCad.idx"})); // nothing half-written
 }
 
 TEST_F(PackerTest, HostileMemberNamesAreRefused)
@@ -552,7 +559,7 @@ TEST_F(PackerTest, HostileMemberNamesAreRefused)
         EXPECT_EQ(errorOf([&] { p.unpackAll(); }), refusal);
         EXPECT_EQ(errorOf([&] { p.unpack(1); }), refusal);
         EXPECT_EQ(errorOf([&] { p.testIntegrity(true); }), refusal);
-        EXPECT_TRUE(QDir(target).isEmpty()); // nothing written, not even the good member
+        EXPECT_TRUE(entries(target).isEmpty()); // nothing written, not even the good member
         EXPECT_FALSE(QFile::exists(dir.filePath("deep/evil.txt")));
         EXPECT_FALSE(QFile::exists(target + "/sub/evil.txt"));
         QDir(dir.filePath("deep")).removeRecursively();
@@ -660,8 +667,7 @@ TEST_F(PackerTest, CommandLinePackVerifyUnpack)
     EXPECT_TRUE(lines[6].startsWith("_HDRFL__\t"));
 
     EXPECT_EQ(run({"unpack", pck, "--dir", out}), 0);
-    EXPECT_EQ(QDir(out).entryList(QDir::Files),
-              (QStringList{"GInfCad.dat", "GInfCad.idx", "GInfCad.json"}));
+    EXPECT_EQ(entries(out), (QStringList{"GInfCad.dat", "GInfCad.idx", "GInfCad.json"}));
 
     QByteArray bytes = readAll(pck);
     bytes[40] = char(bytes[40] ^ 1);
