@@ -587,7 +587,7 @@ void TCustomPacker::pack()
             const QRegularExpression include = maskPattern(pattern);
             QDir dir(folder);
             for (const QString &n : dir.entryList(filter, QDir::Name | QDir::IgnoreCase))
-                if (matches(include, n))
+                if (matches(include, n) && dir.absoluteFilePath(n) != target.absoluteFilePath())
                     found << dir.absoluteFilePath(n);
         }
         const QRegularExpression exclude = maskPattern(exclusion);
@@ -709,7 +709,11 @@ void TCustomPacker::pack()
                 throw PackError(E014.arg(fromCp1252(name)));
             }
             const zip_int32_t method = m->deflated ? ZIP_CM_DEFLATE : ZIP_CM_STORE;
-            if (zip_set_file_compression(z.get(), zip_uint64_t(idx), method, 0) != 0)
+            // Plain DOS attributes (archive bit): the receiving side is a Windows program, and
+            // unzip then gives extracted files the user's default permissions.
+            if (zip_set_file_compression(z.get(), zip_uint64_t(idx), method, 0) != 0 ||
+                zip_file_set_external_attributes(z.get(), zip_uint64_t(idx), 0, ZIP_OPSYS_DOS,
+                                                 0x20) != 0)
                 throw PackError(E014.arg(fromCp1252(name)));
         }
         if (zip_close(z.get()) != 0)

@@ -410,6 +410,22 @@ TEST_F(PackerTest, PackRefusalsAndRepacking)
     p.pack();
     check.open();
     EXPECT_EQ(check.itemCount(), 3); // .dat, .json and the header
+
+    // A bare file name lies in the base folder; "*.*" there never packs the file itself.
+    p.setFileName("inside.pck");
+    p.setFiles({"*.*"});
+    p.pack();
+    p.pack();
+    EXPECT_TRUE(QFile::exists(base + "/inside.pck"));
+    p.open();
+    QStringList inside;
+    for (int i = 0; i < p.itemCount(); ++i) {
+        TPackItem item;
+        p.getItem(i, item);
+        inside << item.FileName;
+    }
+    EXPECT_EQ(inside,
+              (QStringList{"GInfCad.dat", "GInfCad.idx", "GInfCad.json", "Other.txt", "_HDRFL__"}));
 }
 
 TEST_F(PackerTest, HeaderLoadsOnFirstReadAndKeepsLinesForArchivesWithoutOne)
