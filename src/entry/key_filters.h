@@ -5,7 +5,7 @@
 // windows apply the decision (see entry/ui/field_navigation.h).
 #include <QChar>
 #include <QString>
-#include <Qt>
+#include <QtCore/qnamespace.h>
 #include <optional>
 
 namespace qov

@@ -12,11 +12,13 @@ TEST(Cnpj, CheckDigitsUseTheStandardWeights)
     // 1*5+2*4+3*3+4*2+5*9+6*8+7*7+8*6+0+0+0+1*2 = 222; 222 mod 11 = 2 -> 9
     EXPECT_EQ(DigitoVerificadorCnpj(QStringLiteral("123456780001"), 12), QStringLiteral("9"));
     EXPECT_EQ(DigitoVerificadorCnpj(QStringLiteral("1234567800019"), 13), QStringLiteral("5"));
-    // Remainders 0 and 1 give "0": 000000000001 -> 2 mod 11 = 2 -> 9; 11222333000181 is a known
-    // valid CNPJ.
+    // 11.222.333/0001-81: sums 102 (remainder 3 -> 8) and 120 (remainder 10 -> 1)
     EXPECT_EQ(DigitoVerificadorCnpj(QStringLiteral("112223330001"), 12), QStringLiteral("8"));
     EXPECT_EQ(DigitoVerificadorCnpj(QStringLiteral("1122233300018"), 13), QStringLiteral("1"));
+    // remainders 0 and 1 both give "0"
     EXPECT_EQ(DigitoVerificadorCnpj(QStringLiteral("000000000000"), 12), QStringLiteral("0"));
+    EXPECT_EQ(DigitoVerificadorCnpj(QStringLiteral("000000000006"), 12), QStringLiteral("0"));
+    EXPECT_EQ(DigitoVerificadorCnpj(QStringLiteral("000000000005"), 12), QStringLiteral("1"));
     EXPECT_EQ(DigitoVerificadorCnpj(QStringLiteral("12345"), 12), QString());
 }
 
