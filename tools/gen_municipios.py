@@ -69,7 +69,7 @@ def main():
         old = rows.setdefault((uf, munic), name)
         assert old == name, (uf, munic, old, name)
     assert len(rows) == 5570, len(rows)
-    assert all(k[0] + k[1] in {a + b for a, b in rows} for k in [(c[:2], c[2:]) for c in RENAMED])
+    assert all((c[:2], c[2:]) in rows for c in RENAMED)
     with open(out, "w", encoding="utf-8", newline="") as f:
         w = csv.writer(f, lineterminator="\n")
         w.writerow(["UF", "CODMUNIC", "DSCMUNIC"])
