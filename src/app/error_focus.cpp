@@ -1,0 +1,11 @@
+#include "app/error_focus.h"
+
+namespace qov {
+
+ErrorFocusState &errorFocus()
+{
+    static ErrorFocusState state;
+    return state;
+}
+
+} // namespace qov
