@@ -326,6 +326,9 @@ bool Importer::validaCampo(int position, QString &value)
             return refuse();
         }
     } else if (r.tipo == QLatin1String("S")) {
+        // Each check sees the value the previous one left: a truncated text
+        // must still be digits only and pass its validation.
+        bool aceito = true;
         // "null" is the empty value, never a text to measure or truncate.
         if (value != kNull) {
             if (r.tamanho > 0 && value.size() > r.tamanho) {
@@ -338,7 +341,7 @@ bool Importer::validaCampo(int position, QString &value)
                     shown(value));
                 log(QStringLiteral(" - Valor truncado: ") + truncado);
                 value = truncado;
-                return refuse();
+                aceito = false;
             }
             if (r.soNumeros && !value.trimmed().isEmpty() && !soDigitos(value)) {
                 log(QStringLiteral("   Dados na posição ") + pos +
@@ -347,7 +350,7 @@ bool Importer::validaCampo(int position, QString &value)
                                    "gravado vazio para este campo. Valor Informado: ") +
                     shown(value));
                 value.clear();
-                return refuse();
+                aceito = false;
             }
         }
         if (!r.validacao.isEmpty()) {
@@ -388,9 +391,11 @@ bool Importer::validaCampo(int position, QString &value)
                         QStringLiteral(" para este campo"));
                     value = gravado;
                 }
-                return refuse();
+                aceito = false;
             }
         }
+        if (!aceito)
+            return refuse();
     }
     log(QStringLiteral("   Posição: ") + pos + QStringLiteral(" - Variável: ") + r.campo +
         QStringLiteral(" - Valor: ") + shown(value));

@@ -89,6 +89,7 @@ inline void insertRows(Database &db, const QString &table, const QStringList &co
     QStringList marks;
     for (int i = 1; i <= columns.size(); ++i)
         marks << QStringLiteral("?%1").arg(i);
+    db.beginTransaction({table});
     for (const QStringList &row : rows) {
         Params params;
         for (int i = 0; i < row.size(); ++i)
@@ -97,6 +98,7 @@ inline void insertRows(Database &db, const QString &table, const QStringList &co
                        marks.join(", ") + ")",
                    params);
     }
+    db.commit();
 }
 
 // São Paulo and Recife (capitals with neighbourhoods), Campinas (no capital),

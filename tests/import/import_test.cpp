@@ -226,6 +226,14 @@ TEST_F(ImportTest, FieldRestrictionsAreLoggedCorrectedAndTheCompanyStillImported
          {"   Dados na posição 53 para inclusão no campo (DVCNAE) está fora da faixa válida ou não "
           "consta na base de dados. Valor Informado: 9 será gravado nulo para este campo"},
          {{"InfCad", "DVCNAE", QVariant()}, {"InfCad", "CNAE", "6201"}}},
+        {"truncated, then checked",
+         [](ImportLine &l) { l.set("TELEMP", "12345678AB"); },
+         {"   Dados na posição 16 excedeu o tamanho do campo (TELEMP) que é de 9 caracteres. O "
+          "valor para este campo será truncado. Valor informado: 12345678AB",
+          " - Valor truncado: 12345678A",
+          "   Dados na posição 16 para inclusão no campo (TELEMP) não deve possuir caracteres "
+          "alfanuméricos. O valor será gravado vazio para este campo. Valor Informado: 12345678A"},
+         {{"InfCad", "TELEMP", QVariant()}}},
         {"street number with letters",
          [](ImportLine &l) { l.set("NUMLOGEMP", "12A"); },
          {},
@@ -392,8 +400,8 @@ TEST_F(ImportTest, BadInputIsLoggedAndNeverLeavesHalfACompany)
     log = run(garbage, &result);
     EXPECT_GT(result.linhas, 0);
     EXPECT_TRUE(log.last().startsWith(kRecuo));
-    const int fromGarbage = result.importadas;
-    expectCompanyCount(fromGarbage);
+    EXPECT_EQ(result.importadas, 0);
+    expectCompanyCount(0);
 
     // a line of thousands of fields, a field of megabytes, no final line break
     QString wide = goodCompany("11222333").text();
@@ -414,7 +422,7 @@ TEST_F(ImportTest, BadInputIsLoggedAndNeverLeavesHalfACompany)
         EXPECT_LT(line.size(), 3000);
     EXPECT_EQ(value("InfCad", "RAZAO", "22333444"), QString(55, 'A'));
     EXPECT_EQ(value("InfCad", "EMPRESA", "33444555"), "33444555");
-    expectCompanyCount(fromGarbage + 3);
+    expectCompanyCount(3);
 }
 
 TEST_F(ImportTest, UnreadableFileIsReportedAsNotOpened)
