@@ -1,7 +1,7 @@
 #include "entry/reference_lookups.h"
 
 #include "data/db_utils.h"
-#include "data/dmquestionario.h"
+#include "entry/uf_table.h"
 
 namespace qov
 {
@@ -297,7 +297,7 @@ bool ReferenceLookups::sufixoUnidadeLocal(const QString &raiz, const QString &su
 
 QString CodigoUF(const QString &siglaUf)
 {
-    return codigoUfNumerico(siglaUf);
+    return ufCode(siglaUf);
 }
 
 namespace

@@ -1,11 +1,13 @@
 #include "import/importa_questionario.h"
 
 #include "app/contexto_pesquisa.h"
+#include "app/machine_id.h"
+#include "app/text_utils.h"
 #include "data/cp1252.h"
 #include "data/derived_totals.h"
 #include "entry/reference_lookups.h"
+#include "entry/uf_table.h"
 #include "import/import_layout.h"
-#include "import/text_deps.h"
 
 #include <QFile>
 #include <QHash>
@@ -17,8 +19,6 @@
 
 namespace qov
 {
-
-using namespace importtext;
 
 namespace
 {

@@ -2,8 +2,10 @@
 #include "test_support.h"
 
 #include "data/cp1252.h"
+#include "data/data_folder.h"
 #include "import/importa_questionario.h"
 
+#include <QDir>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
@@ -434,6 +436,42 @@ TEST_F(ImportTest, UnreadableFileIsReportedAsNotOpened)
     EXPECT_FALSE(r.opened);
     EXPECT_FALSE(r.error.isEmpty());
     EXPECT_EQ(lines, 0);
+}
+
+} // namespace
+
+namespace
+{
+
+// The layout and reference tables that ship with the program.
+class ShippedDataImportTest : public DbTest
+{
+};
+
+TEST_F(ShippedDataImportTest, GoodCompanyPassesEveryCheckOfTheShippedLayout)
+{
+    prepareDataFolder(*db, QDir(QOV_BINARY_DIR).filePath("reference"));
+    ASSERT_EQ(db->scalar("SELECT count(1) FROM T_DEF_INF").toInt(), 298);
+    const QString path = home.file("real.txt");
+    ImportLine line = goodCompany();
+    line.set("MUDLOGUC", "2").set("MUDRAZAOEMP", "2");
+    line.set("NMUNUC", "recife").set("BAIRROUC", "Boa Viagem");
+    writeFile(path, toCp1252(line.text()));
+    QStringList log;
+    ImportCallbacks callbacks;
+    callbacks.log = [&log](const QString &l) { log << l; };
+    const ImportResult r = ImportaQuestionario(*db, path, callbacks);
+    EXPECT_EQ(r.importadas, 1);
+    EXPECT_FALSE(r.restricoes) << log.filter("Dados na posição").join('\n').toStdString();
+    EXPECT_EQ(log.last(), QString(29, ' ') + "Importação concluída com sucesso!");
+    const auto cad = [&](const char *c) {
+        return db->scalar(QString("SELECT %1 FROM InfCad WHERE EMPRESA = '11222333'").arg(c));
+    };
+    EXPECT_EQ(cad("NMUNUC"), "Recife");
+    EXPECT_EQ(cad("CODDISTREMP"), "53");
+    EXPECT_EQ(cad("CODBAIRROEMP"), "3550308530000");
+    EXPECT_EQ(cad("CODDISTRUC"), "05");
+    EXPECT_EQ(cad("CODBAIRROUC"), "261160605011");
 }
 
 } // namespace
