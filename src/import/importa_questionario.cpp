@@ -15,7 +15,6 @@
 
 #include <cmath>
 #include <memory>
-#include <optional>
 
 namespace qov
 {
@@ -47,6 +46,13 @@ bool soDigitos(QStringView s)
 // after "," (or "."); throws for anything else.
 double toNumber(const QString &text)
 {
+    // Whole numbers of up to 15 digits, the usual case, convert exactly by hand.
+    if (!text.isEmpty() && text.size() <= 15 && soDigitos(text)) {
+        qint64 n = 0;
+        for (QChar c : text)
+            n = n * 10 + (c.unicode() - '0');
+        return double(n);
+    }
     const QString t = text.trimmed();
     int i = 0;
     if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+')))
@@ -106,6 +112,7 @@ struct InsertTable {
     QStringList columns;
     QHash<QString, int> slot;
     QVector<QVariant> row;
+    Params params;
     std::unique_ptr<Statement> statement;
 
     int add(const QString &column)
@@ -148,8 +155,16 @@ public:
             t.add(QStringLiteral("ANOPESQ"));
             t.add(QStringLiteral("EMPRESA"));
         }
-        for (const ImportPosition &p : importPositions())
+        for (const ImportPosition &p : importPositions()) {
             m_slots.append(table(p.table).add(p.column));
+            const QString &c = p.column;
+            m_roles.append(
+                c == QLatin1String("SEDE") || c == QLatin1String("UCALT")         ? Papel::Sufixo
+                : c == QLatin1String("SGLUFEMP") || c == QLatin1String("SGLUFUC") ? Papel::Uf
+                : c == QLatin1String("NMUNEMP") || c == QLatin1String("NMUNUC")   ? Papel::Municipio
+                : c == QLatin1String("CNAE")                                      ? Papel::Cnae
+                                                                                  : Papel::Nenhum);
+        }
         for (const char *c :
              {"MARCAERRO", "IND_IMPORTADO", "NOMEMAQ", "CODUFEMP", "CODMUNEMP", "CODDISTREMP",
               "CODBAIRROEMP", "CODUFUC", "CODMUNUC", "CODDISTRUC", "CODBAIRROUC"})
@@ -190,11 +205,14 @@ private:
             m_callbacks.log(line);
     }
     void loadLayout();
-    const LayoutRow &layout(int position) const
-    {
-        static const LayoutRow none;
-        return position < m_layout.size() && m_layout[position] ? *m_layout[position] : none;
-    }
+    // A position's layout row with the texts its log lines begin with.
+    struct Campo {
+        LayoutRow row;
+        QString posicao;       // the position as text
+        QString aceitoPrefixo; // "   Posição: N - Variável: CAMPO - Valor: "
+    };
+    // The fields whose value the checks of later fields depend on.
+    enum class Papel { Nenhum, Sufixo, Uf, Municipio, Cnae };
     bool existe(const QString &raiz);
     bool validaCampo(int position, QString &value);
     bool validaConteudo(const QString &kind, const QString &value);
@@ -214,7 +232,8 @@ private:
     const ImportCallbacks &m_callbacks;
     ReferenceLookups m_lookups;
     QString m_ano, m_nomeMaquina;
-    QVector<std::optional<LayoutRow>> m_layout; // by position
+    QVector<Campo> m_campos; // by position (0 unused)
+    QVector<Papel> m_roles;  // by position - 1
     InsertTable m_tables[3];
     QVector<int> m_slots; // slot of each position in its table
     Contexto m_ctx;
@@ -223,21 +242,29 @@ private:
 
 void Importer::loadLayout()
 {
-    m_layout.resize(kImportFieldCount + 1);
+    m_campos = QVector<Campo>(kImportFieldCount + 1);
+    QVector<bool> lido(kImportFieldCount + 1, false);
     Statement st(m_db, QStringLiteral("SELECT POSICAO, TIPO, TAMANHO, CAMPO, IND_SONUMEROS, "
                                       "IND_VALIDACAO FROM T_DEF_INF"));
     st.bind({});
     while (st.step()) {
         const int pos = st.column(0).toInt();
-        if (pos < 1 || pos > kImportFieldCount || m_layout[pos])
+        if (pos < 1 || pos > kImportFieldCount || lido[pos])
             continue;
-        LayoutRow r;
+        lido[pos] = true;
+        LayoutRow &r = m_campos[pos].row;
         r.tipo = st.column(1).toString().trimmed().toUpper();
         r.tamanho = st.column(2).toInt();
         r.campo = st.column(3).toString().trimmed();
         r.soNumeros = st.column(4).toInt() == 1;
         r.validacao = st.column(5).toString().trimmed().toUpper();
-        m_layout[pos] = r;
+    }
+    for (int pos = 1; pos <= kImportFieldCount; ++pos) {
+        Campo &c = m_campos[pos];
+        c.posicao = QString::number(pos);
+        c.aceitoPrefixo = QStringLiteral("   Posição: ") + c.posicao +
+                          QStringLiteral(" - Variável: ") + c.row.campo +
+                          QStringLiteral(" - Valor: ");
     }
 }
 
@@ -299,8 +326,9 @@ bool Importer::validaConteudo(const QString &kind, const QString &value)
 
 bool Importer::validaCampo(int position, QString &value)
 {
-    const LayoutRow &r = layout(position);
-    const QString pos = QString::number(position);
+    const Campo &campo = m_campos[position];
+    const LayoutRow &r = campo.row;
+    const QString &pos = campo.posicao;
     const auto refuse = [this]() {
         restricoes = true;
         return false;
@@ -397,8 +425,7 @@ bool Importer::validaCampo(int position, QString &value)
         if (!aceito)
             return refuse();
     }
-    log(QStringLiteral("   Posição: ") + pos + QStringLiteral(" - Variável: ") + r.campo +
-        QStringLiteral(" - Valor: ") + shown(value));
+    log(campo.aceitoPrefixo + shown(value));
     return true;
 }
 
@@ -487,11 +514,10 @@ void Importer::grava()
         {QStringLiteral("InfCad"), QStringLiteral("InfEmp"), QStringLiteral("InfReg")});
     try {
         for (InsertTable &t : m_tables) {
-            Params params;
             for (int i = 0; i < t.row.size(); ++i)
-                params.setAt(i + 1, t.row[i]);
+                t.params.setAt(i + 1, t.row[i]);
             t.statement->reset();
-            t.statement->bind(params);
+            t.statement->bind(t.params);
             t.statement->step();
             t.statement->reset();
         }
@@ -560,15 +586,22 @@ void Importer::importLine(int numero, const QVector<QString> &campos, bool exced
             const ImportPosition &p = positions[i];
             QString value = campos[i];
             validaCampo(p.position, value);
-            const QString &c = p.column;
-            if (c == QLatin1String("SEDE") || c == QLatin1String("UCALT"))
+            switch (m_roles[i]) {
+            case Papel::Sufixo:
                 m_ctx.sufixo = value;
-            else if (c == QLatin1String("SGLUFEMP") || c == QLatin1String("SGLUFUC"))
+                break;
+            case Papel::Uf:
                 m_ctx.uf = value;
-            else if (c == QLatin1String("NMUNEMP") || c == QLatin1String("NMUNUC"))
+                break;
+            case Papel::Municipio:
                 m_ctx.municipio = value;
-            else if (c == QLatin1String("CNAE"))
+                break;
+            case Papel::Cnae:
                 m_ctx.cnae = value;
+                break;
+            case Papel::Nenhum:
+                break;
+            }
             guarda(p, value);
         }
         if (excedentes)
