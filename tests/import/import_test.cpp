@@ -270,6 +270,126 @@ TEST_F(ImportTest, FieldRestrictionsAreLoggedCorrectedAndTheCompanyStillImported
     }
 }
 
+TEST_F(ImportTest, EveryValidationKind)
+{
+    struct KindCase {
+        const char *kind;
+        QString value;
+        bool passes;
+        QString shown; // the value logged (and stored) when it passes, if another
+    };
+    const QString root = "12121212";
+    const QString dv = cnpjDigits(root + "0001");
+    const QVector<KindCase> cases = {
+        {"SIMPLES", "1", true},
+        {"SIMPLES", "4", true},
+        {"SIMPLES", "5", false},
+        {"SIMPLES", "", false},
+        {"SITCAD", "01", true},
+        {"SITCAD", "02", false},
+        {"SITCAD", "04", true},
+        {"SITCADRUX", "02", true},
+        {"SITCADRUX", "05", false},
+        {"SITCADRUXP", "03", true},
+        {"SITCADRUXP", "04", false},
+        {"MUDESTR", "06", true},
+        {"MUDESTR", "04", false},
+        {"ESTRUTRUXS", "05", true},
+        {"ESTRUTRUXS", "07", false},
+        {"OUTFORMLIG", "03", true},
+        {"OUTFORMLIG", "04", false},
+        {"DATMES", "", true},
+        {"DATMES", "12", true},
+        {"DATMES", "13", false},
+        {"DATMES", "1", false},
+        {"DATANO", "", true},
+        {"DATANO", "2024", true},
+        {"DATANO", "1999", true},
+        {"DATANO", "2025", false},
+        {"FAIXA_1-3", "3", true},
+        {"FAIXA_1-3", "0", false},
+        {"FAIXA_1-2", "2", true},
+        {"FAIXA_1-2", "3", false},
+        {"FAIXA_0-1", "0", true},
+        {"FAIXA_0-1", "2", false},
+        {"VALESTOQ", "4", true},
+        {"VALESTOQ", "5", false},
+        {"CLASCOM", "1", true},
+        {"CLASCOM", "4", false},
+        {"SITCADUL", "4", true},
+        {"SITCADUL", "0", false},
+        {"OUTRASSIT", "0", true},
+        {"OUTRASSIT", "4", false},
+        {"DSCTIPOUL", "5", true},
+        {"DSCTIPOUL", "6", false},
+        {"CONSORCIO", "02", true},
+        {"CONSORCIO", "03", false},
+        {"SITCADPRD", "08", true},
+        {"SITCADPRD", "09", false},
+        {"SUFIXO", "0002", true},
+        {"SUFIXO", "0000", false},
+        {"SUFIXO", "12a4", false},
+        {"SUFIXO", "123", false},
+        {"SUFIXOPRD", "0002", true},
+        {"SUFIXOPRD", "0003", false},
+        {"ULUNICA", "0", true},
+        {"ULUNICA", "1", false, "0"},
+        {"CNAE", "4711", true},
+        {"CNAE", "9999", false},
+        {"DVCNAE", "5", true},
+        {"DVCNAE", "3", false},
+        // the collection unit's state (PE) and municipality (Recife) hold here
+        {"MUNICIPIO", "RECIFE", true, "Recife"},
+        {"MUNICIPIO", "Campinas", false},
+        {"DISTRITO", "qualquer", true},
+        {"CEP", "51020000", true},
+        {"CEP", "04077000", false},
+        {"DDD", "81", true},
+        {"DDD", "11", false},
+        {"DDDGERAL", "11", true},
+        {"DDDGERAL", "20", false},
+        {"LOGRADOURO", "rua", true, "Rua"},
+        {"LOGRADOURO", "Alameda", false},
+        {"SIGLAUF", "df", true, "DF"},
+        {"SIGLAUF", "XX", false},
+        {"DVCNPJ", dv, true},
+        {"DVCNPJ", "00", false, dv},
+        {"QUALQUER", "x", false}};
+    insertRows(*db, "T_CADUL", {"EMPRESA"}, {{root}, {root}});
+    insertRows(*db, "INFCADUL", {"EMPRESA", "SUFIXOUL"}, {{root, "0002"}});
+    // Texts after the registration's state, municipality, suffix and CNAE.
+    const QVector<int> positions = {55, 58, 59, 61, 70, 148, 150, 152};
+    for (int first = 0; first < cases.size(); first += positions.size()) {
+        db->execute("DELETE FROM InfCad");
+        ImportLine line = goodCompany(root);
+        QVector<std::pair<int, KindCase>> used;
+        for (int i = 0; i < positions.size() && first + i < cases.size(); ++i) {
+            const KindCase &c = cases[first + i];
+            setLayout(*db, positions[i], "IND_VALIDACAO", c.kind);
+            line.at(positions[i], c.value);
+            used.append({positions[i], c});
+        }
+        const QStringList log = run(line.text().toUtf8());
+        for (const auto &[position, c] : used) {
+            SCOPED_TRACE(std::string(c.kind) + " " + c.value.toStdString());
+            const QString campo = importPositions()[position - 1].column;
+            const QString shown = c.shown.isNull() ? c.value : c.shown;
+            const QString accepted = QStringLiteral("   Posição: %1 - Variável: %2 - Valor: %3")
+                                         .arg(position)
+                                         .arg(campo, shown);
+            const QString refused =
+                QStringLiteral("   Dados na posição %1 para inclusão no campo "
+                               "(%2) está fora da faixa válida ou não consta "
+                               "na base de dados. Valor Informado: %3 será "
+                               "gravado %4 para este campo")
+                    .arg(position)
+                    .arg(campo, c.value, c.shown.isNull() ? QString("nulo") : c.shown);
+            EXPECT_EQ(log.contains(accepted), c.passes);
+            EXPECT_EQ(log.contains(refused), !c.passes);
+        }
+    }
+}
+
 TEST_F(ImportTest, CompaniesThatAreNotImportedAndTheSummaries)
 {
     ImportResult result;
