@@ -2,7 +2,7 @@
 // new-company dialog does.
 #include "cli/cli.h"
 
-#include "company/cnpj.h"
+#include "app/text_utils.h"
 #include "company/company_registry.h"
 #include "data/dmquestionario.h"
 
@@ -30,7 +30,7 @@ int runRegister(Context &ctx)
         }
     }
     // As in the dialog's fields, only the digits of what was given count.
-    const QString digits = company::apenasDigitos(cnpj);
+    const QString digits = ApenasDigitos(cnpj);
     if (cnpj.isNull() || digits.size() > 14 || razao.size() > 55) {
         ctx.err << kUsage;
         return ExitUsage;
@@ -56,7 +56,7 @@ int runRegister(Context &ctx)
     }
     if (!criaEmpresa(dm, raiz, sufixo, dv, razao))
         return ExitRefused;
-    ctx.out << "CNPJ cadastrado: " << company::formataCnpj(digits) << "\n";
+    ctx.out << "CNPJ cadastrado: " << FormataCnpj(digits) << "\n";
     return ExitOk;
 }
 

@@ -2,7 +2,7 @@
 
 #include "app/error_focus.h"
 #include "app/messages.h"
-#include "company/cnpj.h"
+#include "app/text_utils.h"
 #include "data/settings.h"
 
 namespace qov {
@@ -24,7 +24,7 @@ VerificacaoCnpj verificaNovoCnpj(TDmquestionario &dm, const QString &raiz, const
         return {RecusaCnpj::Incompleto, QStringLiteral("CNPJ Incompleto!!")};
     if (sufixo == QLatin1String("0000"))
         return {RecusaCnpj::SufixoInvalido, QStringLiteral("Sufixo da sede inválido!!!")};
-    if (!company::cnpjValido(raiz + sufixo + dv))
+    if (!CnpjValido(raiz + sufixo + dv))
         return {RecusaCnpj::Invalido, QStringLiteral("CNPJ Inválido!!")};
     if (empresaCadastrada(dm, raiz))
         return {RecusaCnpj::JaCadastrado, QStringLiteral("Questionário já existente")};

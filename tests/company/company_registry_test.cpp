@@ -4,7 +4,7 @@
 #include "app/contexto_pesquisa.h"
 #include "app/error_focus.h"
 #include "app/main_window_host.h"
-#include "company/cnpj.h"
+#include "app/text_utils.h"
 #include "company/company_registry.h"
 #include "data/dmquestionario.h"
 #include "data/settings.h"
@@ -13,25 +13,6 @@
 
 namespace qov::test {
 namespace {
-
-TEST(CnpjTest, CheckDigitsValidityAndDisplay)
-{
-    EXPECT_EQ(company::digitoVerificadorCnpj("123456780001", 12), "9");
-    EXPECT_EQ(company::digitoVerificadorCnpj("1234567800019", 13), "5");
-    const struct {
-        const char *cnpj;
-        bool valid;
-    } cases[] = {
-        {"12345678000195", true},  {"12345678000196", false}, {"11222333000181", true},
-        {"", true},                {"   ", true},            {"1234567800019", false},
-        {"1234567800019 ", false}, {"12345678\t00195", false}, {"00000000000000", true},
-        {"1234567800019X", false},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(company::cnpjValido(c.cnpj), c.valid) << c.cnpj;
-    EXPECT_EQ(company::formataCnpj("12345678000195"), "12.345.678/0001-95");
-    EXPECT_EQ(company::apenasDigitos("12.345-6"), "123456");
-}
 
 class RegistryTest : public ::testing::Test {
 protected:

@@ -2,15 +2,14 @@
 
 #include "app/main_window_host.h"
 #include "app/messages.h"
-#include "company/cnpj.h"
+#include "app/text_utils.h"
 #include "company/company_registry.h"
 #include "data/dmquestionario.h"
 #include "data/settings.h"
-#include "entry/ui/input_rules.h"
+#include "entry/key_filters.h"
+#include "entry/ui/field_navigation.h"
 
-#include <QClipboard>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -108,7 +107,10 @@ void TfrmNovoCnpj::focaSepuder(QWidget *w)
 
 bool TfrmNovoCnpj::filtraTecla(QLineEdit *field, QKeyEvent *key)
 {
-    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+    const QChar c = keyPressChar(key->key(), key->modifiers(), key->text());
+    if (c.isNull() || c == kKeyBackspace || isDigit(c))
+        return false;
+    if (c == kKeyEnter) {
         if (field == m_raiz) {
             if (m_raiz->text().size() == 8)
                 focaSepuder(m_sufixo);
@@ -133,15 +135,11 @@ bool TfrmNovoCnpj::filtraTecla(QLineEdit *field, QKeyEvent *key)
         }
         return true;
     }
-    if (key->matches(QKeySequence::Paste)) {
+    if (c == kKeyCtrlV) {
         // Only the digits are pasted, so a formatted number fits the field.
-        field->insert(company::apenasDigitos(QGuiApplication::clipboard()->text()));
+        field->insert(ApenasDigitos(ui::clipboardText().value_or(QString())));
         return true;
     }
-    const QString typed = key->text();
-    if (key->key() == Qt::Key_Backspace || typed.isEmpty() || isShortcut(*key) ||
-        typed.at(0).category() == QChar::Other_Control || isDigit(typed.at(0)))
-        return false;
     const QString message = field == m_raiz     ? QStringLiteral("Raiz deve ser numérica!")
                             : field == m_sufixo ? QStringLiteral("Sufixo deve ser numérico!")
                                                 : QStringLiteral("Dv deve ser numérico!");
@@ -167,7 +165,7 @@ bool TfrmNovoCnpj::eventFilter(QObject *watched, QEvent *event)
 void TfrmNovoCnpj::raizChange()
 {
     const QString text = m_raiz->text();
-    const QString digits = company::apenasDigitos(text);
+    const QString digits = ApenasDigitos(text);
     if (digits != text) {
         m_raiz->setText(digits); // comes back here with the digits
         return;
@@ -195,7 +193,7 @@ void TfrmNovoCnpj::raizChange()
 void TfrmNovoCnpj::sufixoChange()
 {
     const QString text = m_sufixo->text();
-    const QString digits = company::apenasDigitos(text);
+    const QString digits = ApenasDigitos(text);
     if (digits != text) {
         m_sufixo->setText(digits);
         return;
@@ -227,7 +225,7 @@ void TfrmNovoCnpj::dvEnter()
 void TfrmNovoCnpj::dvChange()
 {
     const QString text = m_dv->text();
-    const QString digits = company::apenasDigitos(text);
+    const QString digits = ApenasDigitos(text);
     if (digits != text) {
         m_dv->setText(digits);
         return;
@@ -237,7 +235,7 @@ void TfrmNovoCnpj::dvChange()
     if (m_raiz->text().size() < 8 || m_sufixo->text().size() < 4) {
         CaixaErro(QStringLiteral("CNPJ Incompleto!!"));
         m_raiz->setFocus();
-    } else if (company::cnpjValido(m_raiz->text() + m_sufixo->text() + digits)) {
+    } else if (CnpjValido(m_raiz->text() + m_sufixo->text() + digits)) {
         m_ok->setEnabled(true);
         setStatus(QStringLiteral("Nada Feito!!"));
         m_ok->setFocus(); // receiving the focus presses it

@@ -1,26 +1,40 @@
 #pragma once
-// A yellow balloon with a short note, shown beside the field it explains.
 #include <QStringList>
 #include <QWidget>
 
-namespace qov {
+namespace qov
+{
 
-class BalloonHint : public QWidget {
+// The yellow hint balloon the chapter windows show beside a field: its text
+// in a rounded box with a pointer at the lower left. The widget is 20 pixels
+// taller than its text box to hold the pointer; its shape is also its mask,
+// so the window behind shows around it.
+class BalloonHint : public QWidget
+{
     Q_OBJECT
 public:
+    static constexpr int kPointerHeight = 20;
+    static constexpr int kCorner = 35; // diameter of the rounded corners
+
     explicit BalloonHint(QWidget *parent = nullptr);
+
     QStringList lines() const { return m_lines; }
-    // Shows the note for `field` (a descendant of the balloon's parent) with
-    // the given size, placed beside it inside the parent.
-    void showFor(QWidget *field, const QStringList &lines, const QSize &size);
+    // Sets the text and resizes the balloon to fit it.
+    void setLines(const QStringList &lines);
+    // Places the tip of the pointer at `tip` (parent coordinates) and shows the balloon.
+    void showAt(const QPoint &tip);
+
+    // The balloon's outline in its own coordinates.
+    QPainterPath outline() const;
+    // The text box above the pointer.
+    QRect textBox() const { return QRect(0, 0, width(), height() - kPointerHeight); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
-    int textHeight(int width) const;
     QStringList m_lines;
-    bool m_pointerUp = true; // the pointer reaches up to a field above the balloon
 };
 
 } // namespace qov

@@ -1,31 +1,24 @@
 #include "entry/ui/input_rules.h"
 
-#include "app/messages.h"
+#include "entry/ui/field_navigation.h"
 
-#include <QApplication>
-#include <QClipboard>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPointer>
 
 namespace qov {
 
 namespace {
 
-const QString kSoNumeros = QStringLiteral("Digite somente números.");
-const QString kSoLetras = QStringLiteral("Digite somente letras.");
-
 bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
-bool allDigits(const QString &text)
+bool hasDigit(const QString &text)
 {
     for (const QChar c : text)
-        if (!isDigit(c))
-            return false;
-    return true;
+        if (isDigit(c))
+            return true;
+    return false;
 }
-
-bool isEnter(const QKeyEvent &e) { return e.key() == Qt::Key_Return || e.key() == Qt::Key_Enter; }
 
 class InputRuleFilter : public QObject {
 public:
@@ -33,46 +26,35 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
-            return false;
         auto *edit = qobject_cast<QLineEdit *>(watched);
         if (!edit)
             return false;
-        auto *key = static_cast<QKeyEvent *>(event);
-        const bool clipboardKey =
-            key->matches(QKeySequence::Paste) || key->matches(QKeySequence::Copy);
         if (event->type() == QEvent::ShortcutOverride) {
-            // The field handles its clipboard keys itself, before any shortcut.
-            if (clipboardKey) {
+            // The field decides on its clipboard keys itself, before any shortcut.
+            auto *key = static_cast<QKeyEvent *>(event);
+            if (key->matches(QKeySequence::Paste) || key->matches(QKeySequence::Copy)) {
                 event->accept();
                 return true;
             }
             return false;
         }
-        const QString clip = key->matches(QKeySequence::Paste)
-                                 ? QGuiApplication::clipboard()->text()
-                                 : QString();
-        const KeyDecision d = decideKey(m_rule, *key, clip);
-        switch (d.verdict) {
-        case KeyVerdict::Accept:
+        if (event->type() != QEvent::KeyPress)
             return false;
-        case KeyVerdict::Drop:
-            return true;
-        case KeyVerdict::Paste:
-            edit->insert(d.pasteText);
-            return true;
-        case KeyVerdict::MoveOn:
-            moveFocusOn(edit);
-            return true;
-        case KeyVerdict::Reject: {
-            QPointer<QLineEdit> guard(edit);
-            CaixaErro(d.message);
-            if (guard && guard->isVisible())
-                guard->setFocus();
+        auto *key = static_cast<QKeyEvent *>(event);
+        const QChar c = keyPressChar(key->key(), key->modifiers(), key->text());
+        if (c.isNull())
+            return false;
+        const std::optional<QString> clip =
+            c == kKeyCtrlV ? ui::clipboardText() : std::optional<QString>();
+        const KeyDecision d = decideInputRule(m_rule, c, clip);
+        if (c == kKeyCtrlV && d.accepted()) {
+            // Line breaks copied with a number are left out of the field.
+            QString text = clip.value_or(QString());
+            text.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+            edit->insert(text);
             return true;
         }
-        }
-        return false;
+        return ui::applyKeyDecision(edit, key, d);
     }
 
 private:
@@ -90,53 +72,25 @@ InputRuleFilter *filterFor(InputRule rule)
 
 } // namespace
 
-// Ctrl with a key (but not AltGr, which some layouts report as Ctrl+Alt) types nothing.
-bool isShortcut(const QKeyEvent &e)
+KeyDecision decideInputRule(InputRule rule, QChar key, const std::optional<QString> &clipboard)
 {
-    const auto m = e.modifiers();
-    return (m & (Qt::ControlModifier | Qt::MetaModifier)) && !(m & Qt::AltModifier);
-}
-
-KeyDecision decideKey(InputRule rule, const QKeyEvent &event, const QString &clipboard)
-{
-    if (isEnter(event))
-        return {KeyVerdict::MoveOn, {}, {}};
-    if (event.matches(QKeySequence::Copy)) {
-        if (rule == InputRule::StrictDigits)
-            return {KeyVerdict::Reject, kSoNumeros, {}};
-        return {KeyVerdict::Accept, {}, {}};
+    switch (rule) {
+    case InputRule::Numbers:
+        return SoNumeros(key, clipboard);
+    case InputRule::StrictDigits:
+        // The totals of chapter 13: no clipboard keys at all.
+        if (key == kKeyEnter)
+            return {KeyAction::MoveOn, {}};
+        if (isDigit(key) || key == kKeyBackspace)
+            return {};
+        return {KeyAction::Reject, QStringLiteral("Digite somente números.")};
+    case InputRule::Letters:
+        // A paste that would bring digits in is dropped; the clipboard itself is kept.
+        if (key == kKeyCtrlV && clipboard && hasDigit(*clipboard))
+            return {KeyAction::Reject, QString()};
+        return SoLetras(key);
     }
-    if (event.matches(QKeySequence::Paste)) {
-        QString text = clipboard;
-        switch (rule) {
-        case InputRule::StrictDigits:
-            return {KeyVerdict::Reject, kSoNumeros, {}};
-        case InputRule::Numbers:
-            // Line breaks copied with a number do not count against it.
-            text.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
-            if (text.isEmpty())
-                return {KeyVerdict::Drop, {}, {}};
-            if (!allDigits(text))
-                return {KeyVerdict::Reject, kSoNumeros, {}};
-            return {KeyVerdict::Paste, {}, text};
-        case InputRule::Letters:
-            for (const QChar c : text)
-                if (isDigit(c))
-                    return {KeyVerdict::Drop, {}, {}};
-            return {KeyVerdict::Accept, {}, {}};
-        }
-    }
-    const QString typed = event.text();
-    if (typed.isEmpty() || event.key() == Qt::Key_Backspace || isShortcut(event))
-        return {KeyVerdict::Accept, {}, {}};
-    const QChar c = typed.at(0);
-    if (c.category() == QChar::Other_Control)
-        return {KeyVerdict::Accept, {}, {}};
-    if (rule == InputRule::Letters)
-        return isDigit(c) ? KeyDecision{KeyVerdict::Reject, kSoLetras, {}}
-                          : KeyDecision{KeyVerdict::Accept, {}, {}};
-    return isDigit(c) ? KeyDecision{KeyVerdict::Accept, {}, {}}
-                      : KeyDecision{KeyVerdict::Reject, kSoNumeros, {}};
+    return {};
 }
 
 void installInputRule(QLineEdit *edit, InputRule rule)
@@ -144,13 +98,6 @@ void installInputRule(QLineEdit *edit, InputRule rule)
     edit->installEventFilter(filterFor(rule));
     edit->setContextMenuPolicy(Qt::PreventContextMenu);
     edit->setAcceptDrops(false);
-}
-
-void moveFocusOn(QWidget *from)
-{
-    // A Tab sent to the field walks the focus chain the way the keyboard does.
-    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-    QApplication::sendEvent(from, &tab);
 }
 
 } // namespace qov

@@ -192,7 +192,7 @@ void ItemChapterWindow::build()
     }
 
     if (!m_def.hints.isEmpty()) {
-        m_balloon = new BalloonHint(content);
+        m_balloon = new BalloonHint(this);
         m_balloon->setObjectName(m_def.hintName);
         for (int i = 0; i < m_def.hints.size(); ++i)
             if (QLineEdit *e = m_edits.value(m_def.hints[i].variable.toUpper())) {
@@ -200,6 +200,23 @@ void ItemChapterWindow::build()
                 e->installEventFilter(this);
             }
     }
+}
+
+void ItemChapterWindow::mostraBalao(QWidget *field, const ChapterHint &hint)
+{
+    m_balloon->setLines(hint.lines);
+    // The balloon's own size, at least the note's, at most the chapter's width.
+    m_balloon->resize(qBound(m_balloon->width(), hint.width, qMax(m_balloon->width(), width())),
+                      qMax(m_balloon->height(), hint.height));
+    const QRect f(field->mapTo(this, QPoint()), field->size());
+    // Above the field with the pointer at its left end, kept inside the
+    // chapter; below the field when there is no room above.
+    m_balloon->showAt(QPoint(f.left() + 8, f.top() + 2));
+    const int x = qBound(0, m_balloon->x(), qMax(0, width() - m_balloon->width()));
+    int y = m_balloon->y();
+    if (y < 0)
+        y = qMax(0, qMin(f.bottom() + 4, height() - m_balloon->height()));
+    m_balloon->move(x, y);
 }
 
 bool ItemChapterWindow::eventFilter(QObject *watched, QEvent *event)
@@ -211,9 +228,7 @@ bool ItemChapterWindow::eventFilter(QObject *watched, QEvent *event)
             if (event->type() == QEvent::FocusOut) {
                 m_balloon->hide();
             } else {
-                const ChapterHint &h = m_def.hints[*it];
-                m_balloon->showFor(static_cast<QWidget *>(watched), h.lines,
-                                   QSize(h.width, h.height));
+                mostraBalao(static_cast<QWidget *>(watched), m_def.hints[*it]);
             }
         }
     }

@@ -28,6 +28,7 @@ protected:
 
 private:
     void build();
+    void mostraBalao(QWidget *field, const ChapterHint &hint);
     QLineEdit *makeEdit(const ChapterItem &item, QWidget *parent);
 
     const ChapterDef &m_def;

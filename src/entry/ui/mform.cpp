@@ -3,7 +3,7 @@
 #include "app/error_focus.h"
 #include "app/main_window_host.h"
 #include "app/messages.h"
-#include "company/cnpj.h"
+#include "app/text_utils.h"
 #include "company/company_registry.h"
 #include "critique/error_list.h"
 #include "critique/focus_lists.h"
@@ -203,7 +203,7 @@ TmForm::~TmForm()
 void TmForm::setCabecalho(const QString &cnpj14, const QString &razao)
 {
     m_cnpj = cnpj14;
-    m_lblCnpj->setText(company::formataCnpj(cnpj14));
+    m_lblCnpj->setText(FormataCnpj(cnpj14));
     m_lblRazao->setText(razao);
 }
 

@@ -128,9 +128,12 @@ TEST_F(ChapterFormsTest, KeyRulesOfValueAndDescriptionFields)
 
     // Enter moves on and skips the totals (V0005 is the fifth item).
     QTest::keyClick(v1, Qt::Key_Return);
+    QCoreApplication::processEvents(); // the move is posted, as a dialog's next-control message
     EXPECT_EQ(QApplication::focusWidget(), field(form, "db005V0002"));
-    for (const char *name : {"db005V0002", "db005V0003", "db005V0004"})
+    for (const char *name : {"db005V0002", "db005V0003", "db005V0004"}) {
         QTest::keyClick(field(form, name), Qt::Key_Enter);
+        QCoreApplication::processEvents();
+    }
     EXPECT_EQ(QApplication::focusWidget(), field(form, "db005V0006"));
 
     // Ctrl+V: an integer (line break ignored) is pasted, anything else refused.
