@@ -22,6 +22,8 @@ struct ErrorFocusState {
     int TotCampos = 0;
     int TipoErro = 0;            // image index of the clicked item
     int TopicoAlvo = 0;
+    bool MostraIntro = false;    // the questionnaire window may show a chapter's introduction
+    bool Navegando = false;      // the error bar is moving between the fields of a message
 
     void clearNavigation()
     {
@@ -34,5 +36,11 @@ struct ErrorFocusState {
 };
 
 ErrorFocusState &errorFocus();
+
+// Codes whose messages are answered in the complementary questionnaire.
+bool ehErroComplementar(const QString &codigo);
+
+// Most field names one message may carry.
+inline constexpr int kMaxCamposErro = 20;
 
 } // namespace qov
