@@ -17,6 +17,7 @@
 #include <QLocale>
 #include <QTimer>
 #include <cstdio>
+#include <ctime>
 
 namespace qov {
 
@@ -38,9 +39,11 @@ void marca(const char *etapa)
 {
     if (!sondaAtiva())
         return;
-    std::fprintf(stderr, "startup-probe %s main=%lld epoch=%lld\n", etapa,
+    // cpu: processor time of the whole process so far, loading of the libraries included.
+    std::fprintf(stderr, "startup-probe %s main=%lld epoch=%lld cpu=%lld\n", etapa,
                  static_cast<long long>(relogio().elapsed()),
-                 static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
+                 static_cast<long long>(QDateTime::currentMSecsSinceEpoch()),
+                 static_cast<long long>(std::clock() * 1000 / CLOCKS_PER_SEC));
     std::fflush(stderr);
 }
 

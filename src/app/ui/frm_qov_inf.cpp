@@ -89,7 +89,7 @@ const DefComando kComandos[TFrmQovInf::NumCmds] = {
     {"mnSair", "&Sair", "SbExit", "Sair do Programa", "application-exit", false},
     {"mnCalculadora", "&Calculadora", "SbCalculadora", "Calculadora", "accessories-calculator",
      false},
-    {"mnBackup", "Cópia de &Segurança", "SbBackup", "Gerar Cópia de Segurança", "drive-harddisk",
+    {"mnBackup", "Cópia de &Segurança", "SbBackup", "Gerar Cópia de Segurança", "media-tape",
      false},
     {"mnRestore", "&Restaurar Dados", "Sbrestore", "Restaurar dados (cópia de segurança)",
      "document-revert", false},
@@ -532,7 +532,7 @@ void TFrmQovInf::questionarioFechado()
     // The list of the closed company goes away with its window.
     m_erros->clear();
     m_panel2->hide();
-    m_splitter->setSizes({kAlturaPainel, qMax(1, m_splitter->height() - kAlturaPainel)});
+    m_alturaAjustada = false; // back to the design height next time
     ErrorFocusState &ef = errorFocus();
     ef.PainelVisivel = ef.ListaAtiva = ef.HaErros = false;
     ef.clearNavigation();
@@ -968,6 +968,20 @@ QTreeWidget *TFrmQovInf::lstListErros() const
     return m_lista;
 }
 
+void TFrmQovInf::mostraPainel()
+{
+    if (!m_panel2->isHidden())
+        return;
+    m_panel2->show();
+    m_lista->show();
+    // Shown at its design height; a height the user dragged is kept until the list is emptied.
+    if (!m_alturaAjustada) {
+        const int total = m_splitter->height();
+        m_splitter->setSizes({kAlturaPainel, qMax(1, total - kAlturaPainel)});
+        m_alturaAjustada = true;
+    }
+}
+
 void TFrmQovInf::setDicaVerErros(bool visivel)
 {
     const QString texto = visivel ? kOcultarLista : kExibirLista;
@@ -1004,8 +1018,7 @@ void TFrmQovInf::spcriticaClick()
     if (dm->QryCad->isOpen() && !dm->QryCad->isEmpty())
         RazaoAtual = dm->QryCad->asString(QStringLiteral("RAZAO"));
     // 7.
-    m_panel2->show();
-    m_lista->show();
+    mostraPainel();
     ef.PainelVisivel = true;
     m_lista->setCorTexto(Qt::red);
     m_erros->clear();
@@ -1050,8 +1063,7 @@ void TFrmQovInf::spVerErrosClick()
         m_panel2->hide();
         ef.PainelVisivel = false;
     } else {
-        m_panel2->show();
-        m_lista->show();
+        mostraPainel();
         ef.PainelVisivel = ef.ListaAtiva = true;
         if (m_erros->count() == 0) {
             ef.ListaAtiva = false;

@@ -186,6 +186,7 @@ private:
     bool encerra();
     void mostraLista(bool vazioComImagem3);
     void setDicaVerErros(bool visivel);
+    void mostraPainel();
     bool haEmpresas(bool *falhou);
     void abreDocumento(const QString &nome);
     void abreEndereco(const QString &url);
@@ -215,6 +216,7 @@ private:
     std::unique_ptr<QPrinter> m_printer; // made on first use: asking the print system costs time
     bool m_encerrado = false;
     bool m_exibida = false;
+    bool m_alturaAjustada = false;
 
     QToolBar *m_toolBar = nullptr;
     QMenu *m_mnArquivo = nullptr;

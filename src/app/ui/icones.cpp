@@ -99,8 +99,6 @@ QImage imagemLogo()
     f.setBold(false);
     p.setFont(f);
     p.drawText(QRect(0, 92, 420, 44), Qt::AlignCenter, QStringLiteral("2024"));
-    p.setPen(QPen(QColor(0xd8, 0xe4, 0xf2), 3));
-    p.drawLine(110, 98, 310, 98);
     return logo;
 }
 

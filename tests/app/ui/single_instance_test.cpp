@@ -6,6 +6,9 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QDir>
+#include <QFile>
+#include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QSignalSpy>
@@ -67,6 +70,13 @@ void stop(QProcess &p)
 {
     p.kill();
     p.waitForFinished(5000);
+}
+
+// A killed copy leaves its lock and socket in the temporary folder.
+void removeLeftovers(const QString &name)
+{
+    QLocalServer::removeServer(name);
+    QFile::remove(QDir(QDir::tempPath()).filePath(name + ".lock"));
 }
 
 } // namespace
