@@ -1,7 +1,7 @@
 #include "app/ui/application.h"
 
 #include "app/messages.h"
-#include "app/single_instance.h"
+#include "app/ui/single_instance.h"
 #include "app/ui/frm_qov_inf.h"
 #include "app/ui/qov_application.h"
 #include "app/ui/qt_messages.h"

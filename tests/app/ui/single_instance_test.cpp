@@ -1,6 +1,6 @@
 #include "test_support.h"
 
-#include "app/single_instance.h"
+#include "app/ui/single_instance.h"
 #include "app/ui/application.h"
 #include "data/settings.h"
 
