@@ -2,10 +2,24 @@
 #include "cli/cli.h"
 
 #include "data/data_folder.h"
+#include "data/dmquestionario.h"
+#include "data/maintenance.h"
 #include "data/settings.h"
+#include "data/formats.h"
+#include "delivery/json_dump.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 namespace qov::cli {
 namespace {
+
+void connect(Database &db, const QString &home)
+{
+    db.setDirectory(home);
+    db.setPassword(settings::tablePassword());
+    db.connect();
+}
 
 int runInit(Context &ctx)
 {
@@ -28,7 +42,195 @@ int runInit(Context &ctx)
     return ExitOk;
 }
 
+int runList(Context &ctx)
+{
+    if (!ctx.args.isEmpty()) {
+        ctx.err << "usage: qov list\n";
+        return ExitUsage;
+    }
+    try {
+        Database db;
+        connect(db, ctx.home);
+        Statement st(db, "select EMPRESA, SEDE, DVCNPJ, MARCAERRO, RAZAO from InfCad order by EMPRESA");
+        while (st.step()) {
+            QStringList parts;
+            for (int i = 0; i < 5; ++i)
+                parts << st.column(i).toString();
+            ctx.out << parts.join(';') << "\n";
+        }
+    } catch (const DbError &e) {
+        ctx.err << e.message() << "\n";
+        return ExitRefused;
+    }
+    return ExitOk;
+}
+
+int runDump(Context &ctx)
+{
+    QStringList args = ctx.args;
+    QString out;
+    const int o = args.indexOf("--out");
+    if (o >= 0) {
+        if (o + 1 >= args.size()) {
+            ctx.err << "usage: qov dump TABLE [--out DIR]\n";
+            return ExitUsage;
+        }
+        out = args[o + 1];
+        args.remove(o, 2);
+    }
+    if (args.size() != 1) {
+        ctx.err << "usage: qov dump TABLE [--out DIR]\n";
+        return ExitUsage;
+    }
+    try {
+        Database db;
+        connect(db, ctx.home);
+        if (!db.tableExists(args[0])) {
+            ctx.err << "Tabela " << args[0] << " não encontrada\n";
+            return ExitRefused;
+        }
+        if (!out.isEmpty() && !QDir().mkpath(out)) {
+            ctx.err << "Não foi possível criar a pasta " << out << "\n";
+            return ExitRefused;
+        }
+        GravaTabelaJson(db, args[0], out);
+        ctx.out << QDir(out.isEmpty() ? ctx.home : out).filePath(args[0] + ".json") << "\n";
+    } catch (const DbError &e) {
+        ctx.err << e.message() << "\n";
+        return ExitRefused;
+    }
+    return ExitOk;
+}
+
+int runRepair(Context &ctx)
+{
+    if (!ctx.args.isEmpty()) {
+        ctx.err << "usage: qov repair\n";
+        return ExitUsage;
+    }
+    TDmquestionario dm;
+    try {
+        dm.start(ctx.home);
+    } catch (const DbError &e) {
+        ctx.err << e.message() << "\n";
+        return ExitRefused;
+    }
+    return ReparaBancoDados(dm) ? ExitOk : ExitRefused;
+}
+
+// The dataset of the open company that holds a column of InfCad, InfEmp or InfReg.
+Query *datasetOf(TDmquestionario &dm, const QString &column)
+{
+    for (Query *q : {dm.QryCad, dm.QryEmp, dm.QryReg}) {
+        if (Field *f = q->findField(column); f && !f->isCalculated())
+            return q;
+    }
+    return nullptr;
+}
+
+bool openCompany(Context &ctx, TDmquestionario &dm, const QString &empresa)
+{
+    dm.start(ctx.home);
+    if (!dm.abreEmpresa(empresa)) {
+        ctx.err << "Empresa " << empresa << " não cadastrada.\n";
+        return false;
+    }
+    return true;
+}
+
+int runGet(Context &ctx)
+{
+    if (ctx.args.size() < 2) {
+        ctx.err << "usage: qov get EMPRESA COLUMN...\n";
+        return ExitUsage;
+    }
+    try {
+        TDmquestionario dm;
+        if (!openCompany(ctx, dm, ctx.args[0]))
+            return ExitRefused;
+        QStringList values;
+        for (const QString &column : ctx.args.mid(1)) {
+            Query *q = datasetOf(dm, column);
+            if (!q) {
+                ctx.err << "Coluna desconhecida: " << column << "\n";
+                return ExitRefused;
+            }
+            values << q->asString(column);
+        }
+        for (const QString &v : values)
+            ctx.out << v << "\n";
+    } catch (const DbError &e) {
+        ctx.err << e.message() << "\n";
+        return ExitRefused;
+    }
+    return ExitOk;
+}
+
+int runSet(Context &ctx)
+{
+    QStringList args = ctx.args;
+    const bool recalc = args.removeAll("--recalc") > 0;
+    if (args.size() < 2) {
+        ctx.err << "usage: qov set EMPRESA COLUMN=VALUE... [--recalc]\n";
+        return ExitUsage;
+    }
+    QVector<std::pair<QString, QString>> assignments;
+    for (const QString &a : args.mid(1)) {
+        const int eq = a.indexOf('=');
+        if (eq <= 0) {
+            ctx.err << "usage: qov set EMPRESA COLUMN=VALUE... [--recalc]\n";
+            return ExitUsage;
+        }
+        assignments.append({a.left(eq), a.mid(eq + 1)});
+    }
+    try {
+        TDmquestionario dm;
+        if (!openCompany(ctx, dm, args[0]))
+            return ExitRefused;
+        // Check every assignment before changing anything.
+        for (const auto &[column, value] : assignments) {
+            Query *q = datasetOf(dm, column);
+            if (!q) {
+                ctx.err << "Coluna desconhecida: " << column << "\n";
+                return ExitRefused;
+            }
+            const Field &f = q->fieldByName(column);
+            if (column.compare("EMPRESA", Qt::CaseInsensitive) == 0) {
+                ctx.err << "A coluna EMPRESA não pode ser alterada.\n";
+                return ExitRefused;
+            }
+            if (!value.isEmpty() && f.type() != ColumnType::Text) {
+                bool ok = false;
+                if (f.type() == ColumnType::Float)
+                    ok = parseFloatText(value, nullptr);
+                else
+                    value.toLongLong(&ok);
+                if (!ok) {
+                    ctx.err << "Valor não numérico para " << f.name() << ": " << value << "\n";
+                    return ExitRefused;
+                }
+            }
+        }
+        for (const auto &[column, value] : assignments)
+            datasetOf(dm, column)->fieldByName(column).setAsString(value);
+        if (recalc)
+            dm.recalculaTotais();
+        for (Query *q : {dm.QryCad, dm.QryEmp, dm.QryReg})
+            if (!dm.GravaDataSet(q))
+                return ExitRefused;
+    } catch (const DbError &e) {
+        ctx.err << e.message() << "\n";
+        return ExitRefused;
+    }
+    return ExitOk;
+}
+
 QOV_COMMAND("init", "init", runInit);
+QOV_COMMAND("list", "list", runList);
+QOV_COMMAND("dump", "dump TABLE [--out DIR]", runDump);
+QOV_COMMAND("repair", "repair", runRepair);
+QOV_COMMAND("get", "get EMPRESA COLUMN...", runGet);
+QOV_COMMAND("set", "set EMPRESA COLUMN=VALUE... [--recalc]", runSet);
 
 } // namespace
 } // namespace qov::cli

@@ -4,6 +4,7 @@
 
 #include <openssl/evp.h>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -173,7 +174,6 @@ void Database::setPassword(const QByteArray &password)
 {
     if (password != m_password) {
         releaseAll();
-        m_derivedKeys.clear();
     }
     m_password = password;
 }
@@ -290,14 +290,17 @@ QString Database::keyFor(const QString &path)
         salt = f.read(kSaltSize);
     if (salt.size() < kSaltSize)
         return QString(); // a new file: the passphrase creates its salt
-    auto it = m_derivedKeys.constFind(salt);
-    if (it == m_derivedKeys.constEnd()) {
+    // Deriving a key is deliberately slow: keep each file's key for the process.
+    static QHash<QByteArray, QByteArray> derivedKeys; // password + salt -> key
+    const QByteArray cacheKey = QCryptographicHash::hash(m_password, QCryptographicHash::Sha256) + salt;
+    auto it = derivedKeys.constFind(cacheKey);
+    if (it == derivedKeys.constEnd()) {
         QByteArray key(kKeySize, '\0');
         PKCS5_PBKDF2_HMAC_SHA1(m_password.constData(), m_password.size(),
                                reinterpret_cast<const unsigned char *>(salt.constData()),
                                salt.size(), kKdfIterations, kKeySize,
                                reinterpret_cast<unsigned char *>(key.data()));
-        it = m_derivedKeys.insert(salt, key);
+        it = derivedKeys.insert(cacheKey, key);
     }
     return QStringLiteral("x'%1'").arg(QString::fromLatin1(it.value().toHex()));
 }

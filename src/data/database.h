@@ -116,7 +116,6 @@ private:
     QByteArray m_password;
     sqlite3 *m_db = nullptr;
     QVector<Attached> m_attached;
-    QHash<QByteArray, QByteArray> m_derivedKeys; // salt -> key, for this session
     quint64 m_useCounter = 0;
     bool m_inTransaction = false;
     QStringList m_pinned; // aliases a statement being prepared relies on

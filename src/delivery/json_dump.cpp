@@ -36,9 +36,9 @@ void writePiece(QFile &file, const QString &text)
 
 } // namespace
 
-void GravaTabelaJson(Database &db, const QString &table)
+void GravaTabelaJson(Database &db, const QString &table, const QString &outFolder)
 {
-    QFile file(QDir(db.directory()).filePath(table + ".json"));
+    QFile file(QDir(outFolder.isEmpty() ? db.directory() : outFolder).filePath(table + ".json"));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw DbError(QStringLiteral("Não foi possível criar %1").arg(file.fileName()), table);
     writePiece(file, QStringLiteral("{ \"") + table + QStringLiteral("\":["));

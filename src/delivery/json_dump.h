@@ -6,9 +6,10 @@
 
 namespace qov {
 
-// Writes folder/table.json from the table `table` of `db` (whose directory is
-// the folder). Throws DbError when the table cannot be read or the file written.
-void GravaTabelaJson(Database &db, const QString &table);
+// Writes <folder>/<table>.json from the table `table` of `db`; the folder is
+// the database's own unless `outFolder` names another. Throws DbError when the
+// table cannot be read or the file written.
+void GravaTabelaJson(Database &db, const QString &table, const QString &outFolder = QString());
 // The same on a folder of its own: opens a connection to `pasta` for the dump.
 void GravaTabelaJson(const QString &pasta, const QString &tabela);
 

@@ -3,6 +3,7 @@
 #include "data/settings.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace qov::test {
 
@@ -20,14 +21,39 @@ TempHome::~TempHome()
         qputenv("QOV_HOME", m_previousHome);
 }
 
+namespace {
+// Every table created once per test program; each test gets a copy.
+QString templateFolder()
+{
+    static QTemporaryDir dir;
+    static bool made = false;
+    if (!made) {
+        Database db;
+        db.setDirectory(dir.path());
+        db.setPassword(settings::tablePassword());
+        db.connect();
+        db.createMissingTables();
+        made = true;
+    }
+    return dir.path();
+}
+} // namespace
+
+void copyEmptyTables(const QString &target)
+{
+    const QDir from(templateFolder());
+    for (const QString &f : from.entryList(QDir::Files))
+        QFile::copy(from.filePath(f), QDir(target).filePath(f));
+}
+
 void DbTest::SetUp()
 {
     scope = std::make_unique<ScopedMessages>(&recorder);
+    copyEmptyTables(home.path());
     db = std::make_unique<Database>();
     db->setDirectory(home.path());
     db->setPassword(settings::tablePassword());
     db->connect();
-    db->createMissingTables();
 }
 
 void DbTest::TearDown()

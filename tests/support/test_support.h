@@ -33,6 +33,9 @@ protected:
     std::unique_ptr<ScopedMessages> scope;
 };
 
+// Copies a data folder with every table (empty) into `target`.
+void copyEmptyTables(const QString &target);
+
 // Path of a built program (qov) in the build tree.
 QString builtProgram(const QString &name);
 

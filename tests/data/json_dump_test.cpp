@@ -1,0 +1,91 @@
+#include "test_support.h"
+
+#include "data/formats.h"
+#include "delivery/json_dump.h"
+
+#include <QFile>
+
+using namespace qov;
+using qov::test::DbTest;
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+class JsonDumpTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        db->createTable(TableDef{"GInfJust",
+                                 {{"EMPRESA", ColumnType::Text, 8, false},
+                                  {"CODERRO", ColumnType::Text, 3, false},
+                                  {"VALOR", ColumnType::Float, 0, false},
+                                  {"QTD", ColumnType::Integer, 0, false}},
+                                 {}});
+    }
+};
+
+} // namespace
+
+TEST_F(JsonDumpTest, EmptyTableIsOneLineWithAnEmptyObject)
+{
+    db->createTable(schema::tableFor("GInfReg"));
+    GravaTabelaJson(*db, "GInfReg");
+    EXPECT_EQ(readAll(home.file("GInfReg.json")), QByteArray("{ \"GInfReg\":[{}] }"));
+}
+
+TEST_F(JsonDumpTest, RecordsAreQuotedEscapedAndSingleByte)
+{
+    db->execute("insert into GInfJust values ('12345678', '1', 0.5, -3)");
+    db->execute("insert into GInfJust values (:e, '2', NULL, NULL)", {{"e", "a\\\"b"}});
+    db->execute("insert into GInfJust values (:e, '3', 1234.5, 7)", {{"e", "ç\r\nÉ"}});
+    GravaTabelaJson(*db, "GInfJust");
+    const QByteArray expected =
+        "{ \"GInfJust\":["
+        "{\"EMPRESA\":\"12345678\",\"CODERRO\":\"1\",\"VALOR\":\"0,5\",\"QTD\":\"-3\"}, "
+        "{\"EMPRESA\":\"a\\\\\\\"b\",\"CODERRO\":\"2\",\"VALOR\":\"\",\"QTD\":\"\"}, "
+        "{\"EMPRESA\":\"\xE7\r\n\xC9\",\"CODERRO\":\"3\",\"VALOR\":\"1234,5\",\"QTD\":\"7\"}"
+        "] }";
+    const QByteArray first = readAll(home.file("GInfJust.json"));
+    EXPECT_EQ(first, expected);
+    // A second run overwrites with the same bytes.
+    GravaTabelaJson(*db, "GInfJust");
+    EXPECT_EQ(readAll(home.file("GInfJust.json")), first);
+}
+
+TEST_F(JsonDumpTest, MissingTableRaises)
+{
+    EXPECT_THROW(GravaTabelaJson(*db, "GInfCad"), DbError);
+}
+
+TEST(Formats, GeneralFormatOfFloats)
+{
+    const struct {
+        double value;
+        const char *text;
+    } cases[] = {{0, "0"},          {0.5, "0,5"},       {1234.5, "1234,5"},
+                 {-2, "-2"},        {100, "100"},       {1e15, "1E15"},
+                 {123456789012345.0, "123456789012345"}, {0.1 + 0.2, "0,3"},
+                 {0.00001, "0,00001"}, {0.000001, "1E-6"}, {1.5e20, "1,5E20"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(formatFloatGeneral(c.value), QString::fromLatin1(c.text)) << c.value;
+}
+
+TEST(Formats, MasksAndParsing)
+{
+    EXPECT_EQ(formatFloatMask("###,###,###,##0", 1234567), "1.234.567");
+    EXPECT_EQ(formatFloatMask("##,##0", 999), "999");
+    EXPECT_EQ(formatFloatMask("####0", 12345.4), "12345");
+    EXPECT_EQ(formatFloatMask("###,##0.00", -1234.5), "-1.234,50");
+    double v = 0;
+    EXPECT_TRUE(parseFloatText("1234,50", &v));
+    EXPECT_DOUBLE_EQ(v, 1234.5);
+    EXPECT_FALSE(parseFloatText("abc", &v));
+    EXPECT_FALSE(parseFloatText("", &v));
+}
