@@ -91,9 +91,26 @@ QMap<QString, QString> CritiqueHome::readKeyValues(const QString &file)
     return out;
 }
 
+namespace
+{
+const QStringList kCompanyTables{"InfCad",     "InfEmp",  "InfReg",
+                                 "InfReg_Imp", "InfJust", "InfComplem"};
+}
+
 void CritiqueHome::loadScenario(const QString &baseDir, const QString &scenarioDir)
 {
     const QDir base(baseDir), scen(scenarioDir);
+    if (!m_referenceLoaded) {
+        db().beginTransaction({"Cnae", "v_cep"});
+        insertCsv(QStringLiteral("Cnae"), base.filePath("Cnae.csv"));
+        insertCsv(QStringLiteral("v_cep"), base.filePath("v_cep.csv"));
+        db().commit();
+        m_referenceLoaded = true;
+    }
+    // One transaction: the encrypted files are synced once, not per row.
+    db().beginTransaction(kCompanyTables);
+    for (const QString &t : kCompanyTables)
+        db().execute(QStringLiteral("delete from %1").arg(t));
     for (const char *table : {"InfCad", "InfEmp", "InfReg", "InfReg_Imp"}) {
         const QString name = QLatin1String(table) + ".txt";
         QMap<QString, QString> values = readKeyValues(base.filePath(name));
@@ -103,12 +120,13 @@ void CritiqueHome::loadScenario(const QString &baseDir, const QString &scenarioD
         if (!values.isEmpty())
             insertRow(QLatin1String(table), values);
     }
-    for (const char *table : {"Cnae", "v_cep", "InfJust", "InfComplem"}) {
-        const QString name = QLatin1String(table) + ".csv";
-        for (const QDir &d : {base, scen})
-            if (QFile::exists(d.filePath(name)))
-                insertCsv(QLatin1String(table), d.filePath(name));
+    for (const char *table : {"InfJust", "InfComplem"}) {
+        const QString file = scen.filePath(QLatin1String(table) + ".csv");
+        if (QFile::exists(file))
+            insertCsv(QLatin1String(table), file);
     }
+    db().commit();
+    recorder.clear();
 }
 
 QStringList CritiqueHome::run(const QString &empresa, const QSet<int> *codes)

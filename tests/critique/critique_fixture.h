@@ -31,8 +31,10 @@ public:
     void insertCsv(const QString &table, const QString &file);
     static QMap<QString, QString> readKeyValues(const QString &file);
 
-    // Writes the company of a golden folder: the base folder's files with the
-    // scenario's values on top (key=value files), then the extra CSV rows.
+    // Replaces the company rows by those of a golden folder: the base folder's
+    // files with the scenario's values on top (key=value files), then the
+    // scenario's InfJust and InfComplem rows. The base folder's CNAE and CEP
+    // rows are written on the first call.
     void loadScenario(const QString &baseDir, const QString &scenarioDir);
 
     // Opens the company's three rows in the data module's datasets (totals as
@@ -44,6 +46,7 @@ private:
     TempHome m_home;
     std::unique_ptr<ScopedMessages> m_scope;
     std::unique_ptr<TDmquestionario> m_dm;
+    bool m_referenceLoaded = false;
 };
 
 // The items of the context's error list as "caption\tkind\tfields\tdata".

@@ -46,7 +46,8 @@ TEST_P(Golden, ErrorListMatches)
 {
     const QString dir = kGolden + '/' + QString::fromStdString(GetParam());
     ASSERT_TRUE(QFile::exists(dir + "/expected.txt")) << "missing expected.txt";
-    CritiqueHome home;
+    // One data folder for every scenario: the tables are emptied in between.
+    static CritiqueHome home;
     home.loadScenario(kGolden + "/_base", dir);
     const QString empresa =
         CritiqueHome::readKeyValues(kGolden + "/_base/InfCad.txt").value("EMPRESA");
