@@ -12,14 +12,11 @@
 
 #include <QRegularExpression>
 
-namespace qov::cli
-{
-namespace
-{
+namespace qov::cli {
+namespace {
 
 // The company opened in the data module as the questionnaire window has it.
-class Sessao
-{
+class Sessao {
 public:
     explicit Sessao(Context &ctx) : m_ctx(ctx) {}
     ~Sessao()

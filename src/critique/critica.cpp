@@ -7,8 +7,7 @@
 #include "data/db_utils.h"
 #include "data/query.h"
 
-namespace qov
-{
+namespace qov {
 
 // ------------------------------------------------------------ TCustomCritica
 
@@ -152,8 +151,7 @@ void TCustomCritica::BuscaCnae(const QString &cnae, QString &cnaeComDv)
 
 // ------------------------------------------------------------ TCriticaQOV
 
-namespace
-{
+namespace {
 
 QString completaAno(const char *text, const QString &ano, const QString &anterior)
 {
@@ -207,6 +205,7 @@ void TCriticaQOV::Executa(Query &cad, Query &emp, Query &reg)
 {
     ContadorItens = 0;
     m_cepCache.clear();
+    m_vistas.clear();
     m_pe = m_sal = m_razaoSalario = 0;
     CriticaEmpresa(cad);
     CriticaUnidadeColeta(cad);
@@ -232,6 +231,15 @@ QString TCriticaQOV::verificaCepCache(const QString &cep, const QString &municip
     VerificaCep(cep, municipio, r);
     m_cepCache.append({key, r});
     return r;
+}
+
+const RecordView &TCriticaQOV::vista(const Query &q)
+{
+    for (const auto &v : m_vistas)
+        if (&v->query() == &q && v->fieldCount() == q.fieldCount())
+            return *v;
+    m_vistas.push_back(std::make_unique<RecordView>(q));
+    return *m_vistas.back();
 }
 
 TCriticaQOVUE::TCriticaQOVUE(quint8 tipoBanco) : TCriticaQOV(tipoBanco)

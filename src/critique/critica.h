@@ -8,9 +8,9 @@
 #include <QString>
 #include <QVector>
 #include <memory>
+#include <vector>
 
-namespace qov
-{
+namespace qov {
 
 class Database;
 class Query;
@@ -23,8 +23,7 @@ struct RErro {
 };
 using TArrRecErro = QVector<RErro>;
 
-class TCustomCritica
-{
+class TCustomCritica {
 public:
     // 0 = the questionnaire's own database, 1 = an external SQL database.
     explicit TCustomCritica(quint8 tipoBanco);
@@ -70,8 +69,7 @@ protected:
     Database *m_banco = nullptr;
 };
 
-class TCriticaQOV : public TCustomCritica
-{
+class TCriticaQOV : public TCustomCritica {
 public:
     explicit TCriticaQOV(quint8 tipoBanco = 0);
 
@@ -94,6 +92,8 @@ protected:
     void criticaRegionalizacaoAnoAnterior(const RecordView &cad, const RecordView &reg);
     QString empresaAtual(const RecordView &cad) const;
     QString verificaCepCache(const QString &cep, const QString &municipio);
+    // The name index of a dataset's row, built once per run and dataset.
+    const RecordView &vista(const Query &q);
 
     QString m_ano;
     // Values computed by rule 88 and read by rule 89.
@@ -101,24 +101,22 @@ protected:
 
 private:
     QVector<std::pair<QString, QString>> m_cepCache; // "cep|municipio" -> result
+    std::vector<std::unique_ptr<RecordView>> m_vistas;
 };
 
-class TCriticaQOVINF : public TCriticaQOV
-{
+class TCriticaQOVINF : public TCriticaQOV {
 public:
     explicit TCriticaQOVINF(quint8 tipoBanco = 0) : TCriticaQOV(tipoBanco) {}
     // Adds the comparison with the previous year's regional data.
     void CriticaRegionalizacao(Query &cad, Query &emp, Query &reg) override;
 };
 
-class TCriticaQOVAG : public TCriticaQOV
-{
+class TCriticaQOVAG : public TCriticaQOV {
 public:
     explicit TCriticaQOVAG(quint8 tipoBanco = 0) : TCriticaQOV(tipoBanco) {}
 };
 
-class TCriticaQOVUE : public TCriticaQOV
-{
+class TCriticaQOVUE : public TCriticaQOV {
 public:
     explicit TCriticaQOVUE(quint8 tipoBanco = 0);
 };

@@ -4,11 +4,9 @@
 #include "critique/message_format.h"
 #include "critique/text_checks.h"
 
-namespace qov
-{
+namespace qov {
 
-namespace
-{
+namespace {
 
 const char *const kAtencao =
     "ATENÇÃO: É IMPORTANTE ESSE DETALHAMENTO DA RESPOSTA, PARA QUE A CNAE SEJA CORRETAMENTE "

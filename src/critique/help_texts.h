@@ -5,8 +5,7 @@
 #include <QString>
 #include <optional>
 
-namespace qov
-{
+namespace qov {
 
 // The help text of a code given as text; nothing for a code outside the ranges
 // the help display knows (the memo is then left as it was).

@@ -9,11 +9,9 @@
 #include <QFile>
 #include <QStringDecoder>
 
-namespace qov
-{
+namespace qov {
 
-namespace
-{
+namespace {
 
 QChar semAcento(QChar c)
 {

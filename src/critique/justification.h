@@ -3,8 +3,7 @@
 // justification text must pass and the InfJust rows that store them.
 #include <QString>
 
-namespace qov
-{
+namespace qov {
 
 class Database;
 

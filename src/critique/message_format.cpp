@@ -2,11 +2,9 @@
 
 #include <cmath>
 
-namespace qov
-{
+namespace qov {
 
-namespace
-{
+namespace {
 
 QString fixedText(double value, int precision)
 {

@@ -7,8 +7,7 @@
 #include <QVariant>
 #include <QVariantList>
 
-namespace qov
-{
+namespace qov {
 
 QString FormataMensagem(const QString &format, const QVariantList &args);
 

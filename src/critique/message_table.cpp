@@ -4,11 +4,9 @@
 // about the "JUSTIFIQUE" button appended.
 #include "critique/message_table.h"
 
-namespace qov
-{
+namespace qov {
 
-namespace
-{
+namespace {
 
 const MessageDef kMensagens[] = {
     {1, "Código do Município / Distrito / Sub-Distrito inválido",

@@ -1,7 +1,6 @@
 #pragma once
 // The built-in definitions of the 196 critique messages, by code.
-namespace qov
-{
+namespace qov {
 
 struct MessageDef {
     int codigo;

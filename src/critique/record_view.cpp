@@ -5,14 +5,28 @@
 
 #include <cstring>
 
-namespace qov
-{
+namespace qov {
 
-RecordView::RecordView(const Query &query) : m_query(&query)
+RecordView::RecordView(const Query &query) : m_query(&query), m_fieldCount(query.fieldCount())
 {
     m_index.reserve(query.fieldCount() * 2);
-    for (int i = 0; i < query.fieldCount(); ++i)
-        m_index.insert(query.field(i).name().toUpper().toLatin1(), i);
+    m_variaveis.fill(-1, 241);
+    for (int i = 0; i < query.fieldCount(); ++i) {
+        const QByteArray name = query.field(i).name().toUpper().toLatin1();
+        m_index.insert(name, i);
+        if (name.size() == 5 && name[0] == 'V') {
+            bool ok = false;
+            const int n = name.mid(1).toInt(&ok);
+            if (ok && n >= 0 && n < m_variaveis.size())
+                m_variaveis[n] = i;
+        }
+    }
+}
+
+int RecordView::indexVariavel(int number) const
+{
+    const int i = number >= 0 && number < m_variaveis.size() ? m_variaveis[number] : -1;
+    return i >= 0 ? i : index(nomeVariavel(number).constData());
 }
 
 int RecordView::index(const char *name) const

@@ -6,14 +6,12 @@
 #include "critique/message_format.h"
 #include "data/dmquestionario.h"
 
-namespace qov
-{
+namespace qov {
 
 quint8 TipoMensagem = 0;
 int ContadorItens = 0;
 
-namespace
-{
+namespace {
 
 ConsultaJustificativaFn &consultaFn()
 {

@@ -8,8 +8,7 @@
 #include <QStringList>
 #include <functional>
 
-namespace qov
-{
+namespace qov {
 
 // 0 = erro, 1 = confirmação, 2 = justificativa; every report call resets it to 0.
 extern quint8 TipoMensagem;

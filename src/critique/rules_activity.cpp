@@ -4,13 +4,11 @@
 #include "critique/rules_common.h"
 #include "data/query.h"
 
-namespace qov
-{
+namespace qov {
 
 using namespace regras;
 
-namespace
-{
+namespace {
 
 bool comecaCom(const QString &cnae, std::initializer_list<const char *> prefixos)
 {
@@ -75,9 +73,9 @@ struct RegraCnaeCusto {
 
 void TCriticaQOV::CriticaAtividade(Query &cadQuery, Query &empQuery, Query &regQuery)
 {
-    const RecordView cad(cadQuery);
-    const RecordView emp(empQuery);
-    const RecordView reg(regQuery);
+    const RecordView &cad = vista(cadQuery);
+    const RecordView &emp = vista(empQuery);
+    const RecordView &reg = vista(regQuery);
     auto v = [&emp](const char *n) { return emp.f(n); };
 
     const QString sitcad = cad.s("SITCAD");

@@ -4,13 +4,11 @@
 #include "critique/rules_common.h"
 #include "data/query.h"
 
-namespace qov
-{
+namespace qov {
 
 using namespace regras;
 
-namespace
-{
+namespace {
 
 bool temPalavra(const QString &d, const char *w)
 {

@@ -8,8 +8,7 @@
 #include <QStringList>
 #include <initializer_list>
 
-namespace qov::regras
-{
+namespace qov::regras {
 
 inline bool blank(const QString &s)
 {

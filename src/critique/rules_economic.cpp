@@ -3,13 +3,11 @@
 #include "critique/rules_common.h"
 #include "data/query.h"
 
-namespace qov
-{
+namespace qov {
 
 using namespace regras;
 
-namespace
-{
+namespace {
 
 // A total of the questionnaire: its parts (summed in this order, with an
 // optional group subtracted), the total's variable and the fields to focus.
@@ -72,9 +70,9 @@ QStringList listaCampos(const char *campos)
 
 void TCriticaQOV::CriticaValores(Query &cadQuery, Query &empQuery, Query &regQuery)
 {
-    const RecordView cad(cadQuery);
-    const RecordView emp(empQuery);
-    const RecordView reg(regQuery);
+    const RecordView &cad = vista(cadQuery);
+    const RecordView &emp = vista(empQuery);
+    const RecordView &reg = vista(regQuery);
     auto v = [&emp](const char *n) { return emp.f(n); };
 
     for (const RegraTotal &t : kTotais) {

@@ -5,13 +5,11 @@
 #include "critique/text_checks.h"
 #include "data/query.h"
 
-namespace qov
-{
+namespace qov {
 
 using namespace regras;
 
-namespace
-{
+namespace {
 
 // The four regional groups: per-state variables first + i - 1 (i = 1..27) and the total.
 enum Grupo { PO = 0, SAL = 1, UL = 2, REC = 3 };
@@ -39,6 +37,19 @@ struct Familia {
     QString mensagemUf(int uf) const { return FormataMensagem(mensagem, {critique::ufSigla(uf)}); }
 };
 
+// Text and field names are built only for a state that is reported.
+template <class Campos>
+void reportaFamilia(bool justifica, const Familia &f, int uf, bool condicao, Campos campos)
+{
+    const int code = f.base + uf - 1;
+    const QString msg = condicao ? f.mensagemUf(uf) : QString();
+    const QStringList fields = condicao ? campos() : QStringList();
+    if (justifica)
+        ReportaJustifica(code, condicao, msg, fields);
+    else
+        ReportaErro(code, condicao, msg, fields);
+}
+
 bool transporteInformaticaTelecom(const QString &cnae)
 {
     return cnae.startsWith(QLatin1String("49")) || cnae.startsWith(QLatin1String("50")) ||
@@ -54,8 +65,7 @@ double valor(const RecordView &reg, Grupo g, int uf)
 
 } // namespace
 
-namespace regras
-{
+namespace regras {
 
 void regras77e78(TCriticaQOV &e, const RecordView &emp, const RecordView &reg)
 {
@@ -96,9 +106,10 @@ void familia159(TCriticaQOV &e, const RecordView &cad, const RecordView &reg)
     for (int i = 1; i <= 27; ++i) {
         const bool vazia = valor(reg, PO, i) == 0 && valor(reg, SAL, i) == 0 &&
                            valor(reg, UL, i) == 0 && valor(reg, REC, i) == 0;
-        ReportaJustifica(f.base + i - 1, sede == critique::ufSigla(i) && vazia, f.mensagemUf(i),
-                         {QStringLiteral("db03ASglUfEmp"), campo(PO, i), campo(SAL, i),
-                          campo(UL, i), campo(REC, i)});
+        reportaFamilia(true, f, i, sede == critique::ufSigla(i) && vazia, [i] {
+            return QStringList{QStringLiteral("db03ASglUfEmp"), campo(PO, i), campo(SAL, i),
+                               campo(UL, i), campo(REC, i)};
+        });
     }
 }
 
@@ -128,9 +139,9 @@ void regras293a296(TCriticaQOV &e, const RecordView &cad, const RecordView &reg)
 
 void TCriticaQOV::CriticaRegionalizacao(Query &cadQuery, Query &empQuery, Query &regQuery)
 {
-    const RecordView cad(cadQuery);
-    const RecordView emp(empQuery);
-    const RecordView reg(regQuery);
+    const RecordView &cad = vista(cadQuery);
+    const RecordView &emp = vista(empQuery);
+    const RecordView &reg = vista(regQuery);
 
     for (int g = PO; g <= REC; ++g) {
         const int code = 70 + g;
@@ -148,10 +159,11 @@ void TCriticaQOV::CriticaRegionalizacao(Query &cadQuery, Query &empQuery, Query 
     if (ExisteErro(104)) {
         const Familia f{104, MensagemErro(104)};
         for (int i = 1; i <= 27; ++i)
-            ReportaJustifica(
-                f.base + i - 1,
-                valor(reg, PO, i) != 0 && valor(reg, SAL, i) == 0 && emp.f("V0016") != 0,
-                f.mensagemUf(i), {QStringLiteral("db005V0016"), campo(PO, i), campo(SAL, i)});
+            reportaFamilia(
+                true, f, i,
+                valor(reg, PO, i) != 0 && valor(reg, SAL, i) == 0 && emp.f("V0016") != 0, [i] {
+                    return QStringList{QStringLiteral("db005V0016"), campo(PO, i), campo(SAL, i)};
+                });
     }
     const QString cnae = cad.s("CNAE");
     const bool tit = transporteInformaticaTelecom(cnae);
@@ -162,10 +174,12 @@ void TCriticaQOV::CriticaRegionalizacao(Query &cadQuery, Query &empQuery, Query 
         for (int i = 1; i <= 27; ++i) {
             const double ul = valor(reg, UL, i);
             const double rec = valor(reg, REC, i);
-            ReportaErro(f.base + i - 1,
-                        (ul != 0 && rec + outras == 0 && !isento) ||
-                            (!tit && ul == 0 && rec != 0 && !isento),
-                        f.mensagemUf(i), {campo(UL, i), campo(REC, i)});
+            reportaFamilia(false, f, i,
+                           (ul != 0 && rec + outras == 0 && !isento) ||
+                               (!tit && ul == 0 && rec != 0 && !isento),
+                           [i] {
+                               return QStringList{campo(UL, i), campo(REC, i)};
+                           });
         }
     }
     if (ExisteErro(158))
@@ -173,11 +187,13 @@ void TCriticaQOV::CriticaRegionalizacao(Query &cadQuery, Query &empQuery, Query 
     if (ExisteErro(186)) {
         const Familia f{186, MensagemErro(186)};
         for (int i = 1; i <= 27; ++i)
-            ReportaJustifica(f.base + i - 1,
-                             valor(reg, UL, i) > 0 && valor(reg, REC, i) > 0 &&
-                                 valor(reg, PO, i) == 0 && valor(reg, SAL, i) == 0,
-                             f.mensagemUf(i),
-                             {campo(PO, i), campo(SAL, i), campo(UL, i), campo(REC, i)});
+            reportaFamilia(
+                true, f, i,
+                valor(reg, UL, i) > 0 && valor(reg, REC, i) > 0 && valor(reg, PO, i) == 0 &&
+                    valor(reg, SAL, i) == 0,
+                [i] {
+                    return QStringList{campo(PO, i), campo(SAL, i), campo(UL, i), campo(REC, i)};
+                });
     }
     const double po = reg.f("V0127");
     const double ul = reg.f("V0183");
@@ -189,16 +205,17 @@ void TCriticaQOV::CriticaRegionalizacao(Query &cadQuery, Query &empQuery, Query 
     if (ExisteErro(237)) {
         const Familia f{237, MensagemErro(237)};
         for (int i = 1; i <= 27; ++i)
-            ReportaJustifica(f.base + i - 1,
-                             valor(reg, REC, i) != 0 && valor(reg, UL, i) == 0 && tit,
-                             f.mensagemUf(i), {campo(UL, i), campo(REC, i)});
+            reportaFamilia(true, f, i, valor(reg, REC, i) != 0 && valor(reg, UL, i) == 0 && tit,
+                           [i] {
+                               return QStringList{campo(UL, i), campo(REC, i)};
+                           });
     }
 }
 
 void TCriticaQOVINF::CriticaRegionalizacao(Query &cad, Query &emp, Query &reg)
 {
     TCriticaQOV::CriticaRegionalizacao(cad, emp, reg);
-    criticaRegionalizacaoAnoAnterior(RecordView(cad), RecordView(reg));
+    criticaRegionalizacaoAnoAnterior(vista(cad), vista(reg));
 }
 
 void TCriticaQOV::criticaRegionalizacaoAnoAnterior(const RecordView &cad, const RecordView &reg)
@@ -229,8 +246,9 @@ void TCriticaQOV::criticaRegionalizacaoAnoAnterior(const RecordView &cad, const 
             const int n = variavel(Grupo(g), i);
             diverge = temDados(anterior.vs(n)) != temDados(reg.vs(n));
         }
-        ReportaJustifica(f.base + i - 1, diverge, f.mensagemUf(i),
-                         {campo(PO, i), campo(SAL, i), campo(UL, i), campo(REC, i)});
+        reportaFamilia(true, f, i, diverge, [i] {
+            return QStringList{campo(PO, i), campo(SAL, i), campo(UL, i), campo(REC, i)};
+        });
     }
     LiberaConsulta();
 }

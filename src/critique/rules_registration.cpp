@@ -5,14 +5,12 @@
 #include "data/formats.h"
 #include "data/query.h"
 
-namespace qov
-{
+namespace qov {
 
 using namespace regras;
 using critique::cnpjValido;
 
-namespace regras
-{
+namespace regras {
 
 double numero(const QString &text)
 {
@@ -175,8 +173,7 @@ void regra376(TCriticaQOV &e, const RecordView &cad, const RecordView &reg)
 
 } // namespace regras
 
-namespace
-{
+namespace {
 
 // Street type and name (rules 5 and 17): the Federal District has its own list of types.
 void tipoLogradouro(TCriticaQOV &e, int code, const RecordView &cad, const char *uf,
@@ -237,7 +234,7 @@ void distrito(TCriticaQOV &e, int code, const QString &munic, const QString &uf,
 
 void TCriticaQOV::CriticaEmpresa(Query &cadQuery)
 {
-    const RecordView cad(cadQuery);
+    const RecordView &cad = vista(cadQuery);
     using critique::cepValidoUf;
     using critique::dddValidoUf;
     using critique::ufIndice;
@@ -332,7 +329,7 @@ void TCriticaQOV::CriticaEmpresa(Query &cadQuery)
 
 void TCriticaQOV::CriticaUnidadeColeta(Query &cadQuery)
 {
-    const RecordView cad(cadQuery);
+    const RecordView &cad = vista(cadQuery);
     using critique::cepValidoUf;
     using critique::dddValidoQualquerUf;
     using critique::dddValidoUf;
@@ -441,7 +438,7 @@ void TCriticaQOV::CriticaUnidadeColeta(Query &cadQuery)
 
 void TCriticaQOV::CriticaDadosComplementares(Query &cadQuery, Query &regQuery)
 {
-    const RecordView cad(cadQuery);
+    const RecordView &cad = vista(cadQuery);
     (void)regQuery;
     const QString mudestr = cad.s("MUDESTR");
     const QString outformas = cad.s("OUTFORMASLIG");

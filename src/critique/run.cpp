@@ -4,8 +4,7 @@
 #include "critique/critica.h"
 #include "critique/focus_lists.h"
 
-namespace qov
-{
+namespace qov {
 
 int ExecutaCritica(Query &cad, Query &emp, Query &reg, Database *db)
 {

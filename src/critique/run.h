@@ -4,8 +4,7 @@
 // program's engine on the company's three rows.
 #include <QString>
 
-namespace qov
-{
+namespace qov {
 
 class Query;
 class Database;

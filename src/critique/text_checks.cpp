@@ -2,11 +2,9 @@
 
 #include "critique/message_format.h"
 
-namespace qov::critique
-{
+namespace qov::critique {
 
-namespace
-{
+namespace {
 
 struct UfInfo {
     const char *sigla;

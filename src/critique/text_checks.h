@@ -3,8 +3,7 @@
 // CEP ranges and area codes, and the e-mail check with its report text.
 #include <QString>
 
-namespace qov::critique
-{
+namespace qov::critique {
 
 // Check digit over the first n characters (12 or 13) of a CNPJ's digits.
 QString digitoVerificadorCnpj(const QString &digits, int n);

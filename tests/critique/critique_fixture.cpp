@@ -11,8 +11,7 @@
 #include <QFile>
 #include <QTextStream>
 
-namespace qov::test
-{
+namespace qov::test {
 
 CritiqueHome::CritiqueHome()
 {
@@ -91,8 +90,7 @@ QMap<QString, QString> CritiqueHome::readKeyValues(const QString &file)
     return out;
 }
 
-namespace
-{
+namespace {
 const QStringList kCompanyTables{"InfCad",     "InfEmp",  "InfReg",
                                  "InfReg_Imp", "InfJust", "InfComplem"};
 }

@@ -11,11 +11,9 @@
 #include <QStringList>
 #include <memory>
 
-namespace qov::test
-{
+namespace qov::test {
 
-class CritiqueHome
-{
+class CritiqueHome {
 public:
     CritiqueHome();
     ~CritiqueHome();

@@ -10,15 +10,12 @@
 #include "critique/reporting.h"
 #include "critique/text_checks.h"
 
-namespace qov::test
-{
-namespace
-{
+namespace qov::test {
+namespace {
 
 const QString kJustifique = QString::fromUtf8(kFraseJustifique);
 
-class Reporting : public ::testing::Test
-{
+class Reporting : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -256,8 +253,7 @@ TEST(TextChecks, CnpjUfCepAndAreaCodes)
     EXPECT_TRUE(report.endsWith("verifique se está correto."));
 }
 
-class Lookups : public ::testing::Test
-{
+class Lookups : public ::testing::Test {
 protected:
     CritiqueHome home;
 };

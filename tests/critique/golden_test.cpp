@@ -6,10 +6,8 @@
 #include <QFile>
 #include <QTextStream>
 
-namespace qov::test
-{
-namespace
-{
+namespace qov::test {
+namespace {
 
 const QString kGolden = QStringLiteral(QOV_SOURCE_DIR "/tests/critique/golden");
 
@@ -38,8 +36,7 @@ std::vector<std::string> scenarios()
     return out;
 }
 
-class Golden : public ::testing::TestWithParam<std::string>
-{
+class Golden : public ::testing::TestWithParam<std::string> {
 };
 
 TEST_P(Golden, ErrorListMatches)

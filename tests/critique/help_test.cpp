@@ -6,10 +6,8 @@
 
 #include <gtest/gtest.h>
 
-namespace qov
-{
-namespace
-{
+namespace qov {
+namespace {
 
 struct FamilyCase {
     const char *code;

@@ -4,10 +4,8 @@
 #include <QFile>
 #include <QProcess>
 
-namespace qov::test
-{
-namespace
-{
+namespace qov::test {
+namespace {
 
 const QString kGolden = QStringLiteral(QOV_SOURCE_DIR "/tests/critique/golden");
 
@@ -17,8 +15,7 @@ struct CliResult {
     QString err;
 };
 
-class QovCritique : public ::testing::Test
-{
+class QovCritique : public ::testing::Test {
 protected:
     void SetUp() override { home.loadScenario(kGolden + "/_base", kGolden + "/clean"); }
     CliResult qov(const QStringList &args)

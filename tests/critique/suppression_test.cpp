@@ -6,16 +6,13 @@
 #include "critique/focus_lists.h"
 #include "critique/justification.h"
 
-namespace qov::test
-{
-namespace
-{
+namespace qov::test {
+namespace {
 
 const QString kGolden = QStringLiteral(QOV_SOURCE_DIR "/tests/critique/golden");
 const QString kEmpresa = QStringLiteral("11222333");
 
-class Suppression : public ::testing::Test
-{
+class Suppression : public ::testing::Test {
 protected:
     void SetUp() override { home.loadScenario(kGolden + "/_base", kGolden + "/clean"); }
     void set(const QString &table, const QString &column, const QVariant &value)
