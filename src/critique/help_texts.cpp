@@ -1,8 +1,10 @@
 #include "critique/help_texts.h"
 
+#include "app/text_utils.h"
 #include "critique/critica.h"
 #include "critique/message_format.h"
-#include "critique/text_checks.h"
+#include "entry/email_check.h"
+#include "entry/uf_table.h"
 
 namespace qov {
 
@@ -269,7 +271,7 @@ std::optional<QString> TextoAjudaErro(const QString &codeText)
     for (const FamiliaAjuda &f : kFamilias) {
         if (c < f.base || c > f.base + 26)
             continue;
-        QVariantList args{critique::ufSigla(c - f.base + 1)};
+        QVariantList args{ufSigla(c - f.base + 1)};
         for (int k = 0; k < f.quantos; ++k)
             args << c + f.deslocamentos[k];
         return FormataMensagem(engine.AjudaErro(f.base), args);

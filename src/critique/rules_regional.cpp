@@ -1,9 +1,11 @@
 // Regional rules: the distribution of personnel, salaries, local units and
 // revenue over the 27 states (chapters 14 and 15), against the company totals
 // and, in the program's variant, against the previous year's distribution.
+#include "app/text_utils.h"
 #include "critique/rules_common.h"
-#include "critique/text_checks.h"
 #include "data/query.h"
+#include "entry/email_check.h"
+#include "entry/uf_table.h"
 
 namespace qov {
 
@@ -34,7 +36,7 @@ QString campo(Grupo g, int uf)
 struct Familia {
     int base;
     QString mensagem;
-    QString mensagemUf(int uf) const { return FormataMensagem(mensagem, {critique::ufSigla(uf)}); }
+    QString mensagemUf(int uf) const { return FormataMensagem(mensagem, {ufSigla(uf)}); }
 };
 
 // Text and field names are built only for a state that is reported.
@@ -106,7 +108,7 @@ void familia159(TCriticaQOV &e, const RecordView &cad, const RecordView &reg)
     for (int i = 1; i <= 27; ++i) {
         const bool vazia = valor(reg, PO, i) == 0 && valor(reg, SAL, i) == 0 &&
                            valor(reg, UL, i) == 0 && valor(reg, REC, i) == 0;
-        reportaFamilia(true, f, i, sede == critique::ufSigla(i) && vazia, [i] {
+        reportaFamilia(true, f, i, sede == ufSigla(i) && vazia, [i] {
             return QStringList{QStringLiteral("db03ASglUfEmp"), campo(PO, i), campo(SAL, i),
                                campo(UL, i), campo(REC, i)};
         });

@@ -1,14 +1,15 @@
 // Rules on the registration chapters: head office, collection unit and
 // respondent (chapter 03), complementary registration data (chapter 04).
+#include "app/text_utils.h"
 #include "critique/rules_common.h"
-#include "critique/text_checks.h"
 #include "data/formats.h"
 #include "data/query.h"
+#include "entry/email_check.h"
+#include "entry/uf_table.h"
 
 namespace qov {
 
 using namespace regras;
-using critique::cnpjValido;
 
 namespace regras {
 
@@ -138,7 +139,7 @@ static void regraEmail(TCriticaQOV &e, int code, const QString &email, const cha
     if (t.isEmpty() || t.toUpper() == QLatin1String("N/T"))
         return;
     QString report;
-    const bool ok = critique::verificaEmail(t, &report);
+    const bool ok = checkEmail(t, &report);
     ReportaErro(code, !ok, e.MensagemErro(code) + QStringLiteral(". ") + report,
                 {QString::fromLatin1(campo)});
 }
@@ -235,9 +236,6 @@ void distrito(TCriticaQOV &e, int code, const QString &munic, const QString &uf,
 void TCriticaQOV::CriticaEmpresa(Query &cadQuery)
 {
     const RecordView &cad = vista(cadQuery);
-    using critique::cepValidoUf;
-    using critique::dddValidoUf;
-    using critique::ufIndice;
 
     if (ExisteErro(2)) {
         const QString m = MensagemErro(2);
@@ -248,7 +246,7 @@ void TCriticaQOV::CriticaEmpresa(Query &cadQuery)
         const QString cnpj = cad.s("EMPRESA") + sede + dv;
         TamanhoCampo(2, cnpj, 14, 14, m, {"db03ASede", "db03ADvCnpj"});
         if (cnpj.size() == 14)
-            ReportaErro(2, !cnpjValido(cnpj),
+            ReportaErro(2, !CnpjValido(cnpj),
                         m + QStringLiteral(". DV inválido para CNPJ informado"),
                         {"db03ASede", "db03ADvCnpj"});
     }
@@ -276,14 +274,14 @@ void TCriticaQOV::CriticaEmpresa(Query &cadQuery)
         CampoRequerido(7, cad.s("BAIRROEMP"), MensagemErro(7), {"db03ABairroEmp"});
 
     const QString uf = cad.s("SGLUFEMP");
-    const int ufIdx = ufIndice(uf);
+    const int ufIdx = ufIndex(uf);
     if (ExisteErro(8)) {
         const QString m = MensagemErro(8);
         const QString cep = cad.s("CEPEMP");
         CampoDiferenteZero(8, cep, m, {"db03ACepEmp"});
         TamanhoCampo(8, cep, 8, 8, m, {"db03ACepEmp"});
         if (cep.size() == 8 && !uf.isEmpty())
-            ReportaErro(8, !cepValidoUf(cep, ufIdx),
+            ReportaErro(8, !cepValidForUf(cep, ufIdx),
                         m + QStringLiteral(" para a UF da Empresa Informada"),
                         {"db03ACepEmp", "db03ASglUfEmp"});
     }
@@ -293,7 +291,7 @@ void TCriticaQOV::CriticaEmpresa(Query &cadQuery)
         if (!blank(ddd))
             TamanhoCampo(9, ddd, 2, 2, m, {"db03ADDDEmp"});
         if (ddd.size() == 2 && !uf.isEmpty())
-            ReportaJustifica(9, !dddValidoUf(ddd, ufIdx),
+            ReportaJustifica(9, !dddValidForUf(ddd, ufIdx),
                              m + QStringLiteral(" para a UF da Empresa informada"),
                              {"db03ADDDEmp", "db03ASGLUFEMP"});
     }
@@ -330,10 +328,6 @@ void TCriticaQOV::CriticaEmpresa(Query &cadQuery)
 void TCriticaQOV::CriticaUnidadeColeta(Query &cadQuery)
 {
     const RecordView &cad = vista(cadQuery);
-    using critique::cepValidoUf;
-    using critique::dddValidoQualquerUf;
-    using critique::dddValidoUf;
-    using critique::ufIndice;
 
     if (ExisteErro(16)) {
         const QString m = MensagemErro(16);
@@ -360,7 +354,7 @@ void TCriticaQOV::CriticaUnidadeColeta(Query &cadQuery)
                         {"db03BUcAlt"});
         }
         if (ucalt.size() == 4)
-            ReportaErro(16, !cnpjValido(cad.s("EMPRESA") + ucalt + dvuc),
+            ReportaErro(16, !CnpjValido(cad.s("EMPRESA") + ucalt + dvuc),
                         QStringLiteral("DV da Unidade de Coleta inválido"),
                         {"db03BUcAlt", "db03BDVUcAlt"});
     }
@@ -374,14 +368,14 @@ void TCriticaQOV::CriticaUnidadeColeta(Query &cadQuery)
     CampoRequerido(19, cad.s("BAIRROUC"), MensagemErro(19), {"db03BBairroUc"});
 
     const QString uf = cad.s("SGLUFUC");
-    const int ufIdx = ufIndice(uf);
+    const int ufIdx = ufIndex(uf);
     if (ExisteErro(20)) {
         const QString m = MensagemErro(20);
         const QString cep = cad.s("CEPUC");
         CampoDiferenteZero(20, cep, m, {"db03BCepUc"});
         TamanhoCampo(20, cep, 8, 8, m, {"db03BCepUc"});
         if (!blank(uf) && cep.size() == 8)
-            ReportaErro(20, !cepValidoUf(cep, ufIdx),
+            ReportaErro(20, !cepValidForUf(cep, ufIdx),
                         m + QStringLiteral(" para a UF da Unidade de Coleta Informada"),
                         {"db03BCepUc", "db03BSglUfUc"});
     }
@@ -391,7 +385,7 @@ void TCriticaQOV::CriticaUnidadeColeta(Query &cadQuery)
         if (!blank(ddd))
             TamanhoCampo(21, ddd, 2, 2, m, {"db03BDDDUc"});
         if (ddd.size() == 2 && !blank(uf))
-            ReportaJustifica(21, !dddValidoUf(ddd, ufIdx),
+            ReportaJustifica(21, !dddValidForUf(ddd, ufIdx),
                              m + QStringLiteral(" para a UF da Unidade de Coleta informada"),
                              {"db03BDDDUc", "db03BSglUfUc"});
     }
@@ -413,7 +407,7 @@ void TCriticaQOV::CriticaUnidadeColeta(Query &cadQuery)
         if (!blank(ddd))
             TamanhoCampo(216, ddd, 2, 2, m, {"db03BDDDRespUc"});
         if (ddd.size() == 2)
-            ReportaErro(216, !dddValidoQualquerUf(ddd),
+            ReportaErro(216, !dddValidForAnyUf(ddd),
                         m + QStringLiteral(" não existe o DDD na tabela da Anatel"),
                         {"db03BDDDRespUc"});
     }
@@ -484,18 +478,18 @@ void TCriticaQOV::CriticaDadosComplementares(Query &cadQuery, Query &regQuery)
                 if (!blank(l0)) {
                     const QStringList campos{"db004RaizLig", "db004SufLig", "db004DvLig"};
                     TamanhoCampo(33, l0, 14, 14, invalido, campos);
-                    ReportaErro(33, !cnpjValido(l0), dvInvalido, {"db004DVLig"});
+                    ReportaErro(33, !CnpjValido(l0), dvInvalido, {"db004DVLig"});
                     DigitosRepetidos(33, raiz, repetido, campos);
                 }
                 if (!blank(l1)) {
                     const QStringList campos{"db004RaizLig1", "db004SufLig1", "db004DvLig1"};
-                    ReportaErro(33, !cnpjValido(l1), dvInvalido, {"db004DVLig1"});
+                    ReportaErro(33, !CnpjValido(l1), dvInvalido, {"db004DVLig1"});
                     DigitosRepetidos(33, raiz1, repetido, campos);
                     TamanhoCampo(33, l1, 14, 14, invalido, campos);
                 }
                 if (!blank(l2)) {
                     const QStringList campos{"db004RaizLig2", "db004SufLig2", "db004DvLig2"};
-                    ReportaErro(33, !cnpjValido(l2), dvInvalido, {"db004DVLig2"});
+                    ReportaErro(33, !CnpjValido(l2), dvInvalido, {"db004DVLig2"});
                     DigitosRepetidos(33, raiz2, repetido, campos);
                     TamanhoCampo(33, l2, 14, 14, invalido, campos);
                 }

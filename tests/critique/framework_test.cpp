@@ -8,7 +8,6 @@
 #include "critique/message_format.h"
 #include "critique/message_table.h"
 #include "critique/reporting.h"
-#include "critique/text_checks.h"
 
 namespace qov::test {
 namespace {
@@ -224,33 +223,6 @@ TEST_F(Reporting, FieldFunctions)
     EXPECT_EQ(
         contexto().ListaErros().captions(),
         QStringList({" 010: Telefone da Empresa inválido. Campo deve ser diferente de ZERO."}));
-}
-
-TEST(TextChecks, CnpjUfCepAndAreaCodes)
-{
-    EXPECT_TRUE(critique::cnpjValido("11222333000181"));
-    EXPECT_FALSE(critique::cnpjValido("11222333000182"));
-    EXPECT_TRUE(critique::cnpjValido(""));
-    EXPECT_TRUE(critique::cnpjValido("   "));
-    EXPECT_FALSE(critique::cnpjValido("1122233300018"));
-    EXPECT_FALSE(critique::cnpjValido("1122233300 181"));
-    EXPECT_EQ(critique::ufIndice("SP"), 20);
-    EXPECT_EQ(critique::ufIndice("DF"), 27);
-    EXPECT_EQ(critique::ufIndice("XX"), 0);
-    EXPECT_TRUE(critique::cepValidoUf("72800000", critique::ufIndice("GO")));
-    EXPECT_FALSE(critique::cepValidoUf("72800000", critique::ufIndice("DF")));
-    EXPECT_TRUE(critique::cepValidoUf("73000000", critique::ufIndice("DF")));
-    EXPECT_FALSE(critique::cepValidoUf("01310100", 0));
-    EXPECT_TRUE(critique::dddValidoUf("61", critique::ufIndice("GO")));
-    EXPECT_TRUE(critique::dddValidoUf("61", critique::ufIndice("DF")));
-    EXPECT_TRUE(critique::dddValidoUf("94", critique::ufIndice("PA")));
-    EXPECT_FALSE(critique::dddValidoQualquerUf("20"));
-    QString report;
-    EXPECT_FALSE(critique::verificaEmail("a@b", &report));
-    EXPECT_EQ(report, QString("Erros encontrados:  - não possui o símbolo \".\" após o \"@\""));
-    EXPECT_TRUE(critique::verificaEmail("contato@exemplo.com.br", &report));
-    EXPECT_FALSE(critique::verificaEmail("x@y.bx", &report));
-    EXPECT_TRUE(report.endsWith("verifique se está correto."));
 }
 
 class Lookups : public ::testing::Test {
