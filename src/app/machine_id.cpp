@@ -1,8 +1,10 @@
 #include "app/machine_id.h"
 
-#include <QHostAddress>
-#include <QHostInfo>
 #include <QSysInfo>
+
+#include <arpa/inet.h>
+#include <netdb.h>
+#include <sys/socket.h>
 
 #include <pwd.h>
 #include <unistd.h>
@@ -35,15 +37,19 @@ QString NomeUsuario()
 
 QString EnderecoIP()
 {
-    const QString host = QHostInfo::localHostName();
-    if (host.isEmpty())
+    char host[256] = {};
+    if (gethostname(host, sizeof host - 1) != 0 || !host[0])
         return kUnknown;
-    const QHostInfo info = QHostInfo::fromName(host);
-    for (const QHostAddress &address : info.addresses()) {
-        if (address.protocol() == QAbstractSocket::IPv4Protocol)
-            return address.toString();
-    }
-    return kUnknown;
+    addrinfo hints = {};
+    hints.ai_family = AF_INET;
+    addrinfo *found = nullptr;
+    if (getaddrinfo(host, nullptr, &hints, &found) != 0 || !found)
+        return kUnknown;
+    char text[INET_ADDRSTRLEN] = {};
+    const auto *address = reinterpret_cast<const sockaddr_in *>(found->ai_addr);
+    const bool ok = inet_ntop(AF_INET, &address->sin_addr, text, sizeof text) != nullptr;
+    freeaddrinfo(found);
+    return ok ? QString::fromLatin1(text) : kUnknown;
 }
 
 QString IdentificacaoMaquina()

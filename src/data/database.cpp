@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QRandomGenerator>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -288,8 +289,13 @@ QString Database::keyFor(const QString &path)
     QByteArray salt;
     if (f.open(QIODevice::ReadOnly))
         salt = f.read(kSaltSize);
-    if (salt.size() < kSaltSize)
-        return QString(); // a new file: the passphrase creates its salt
+    const bool newFile = salt.size() < kSaltSize;
+    if (newFile) {
+        // A new file gets its salt from us, so its key is derived once and kept.
+        salt.resize(kSaltSize);
+        QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(salt.data()),
+                                              kSaltSize / 4);
+    }
     // Deriving a key is deliberately slow: keep each file's key for the process.
     static QHash<QByteArray, QByteArray> derivedKeys; // password + salt -> key
     const QByteArray cacheKey = QCryptographicHash::hash(m_password, QCryptographicHash::Sha256) + salt;
@@ -302,7 +308,9 @@ QString Database::keyFor(const QString &path)
                                reinterpret_cast<unsigned char *>(key.data()));
         it = derivedKeys.insert(cacheKey, key);
     }
-    return QStringLiteral("x'%1'").arg(QString::fromLatin1(it.value().toHex()));
+    // A raw key skips the derivation; for a new file the salt follows the key.
+    return QStringLiteral("x'%1%2'").arg(QString::fromLatin1(it.value().toHex()),
+                                        newFile ? QString::fromLatin1(salt.toHex()) : QString());
 }
 
 void Database::makeRoom(const QStringList &keep)
@@ -360,7 +368,7 @@ void Database::attachTable(const QString &table, bool create)
     if (sqlite3_prepare_v2(m_db, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK)
         throw DbError(engineText(m_db), table);
     const QByteArray pathUtf8 = path.toUtf8();
-    const QByteArray keyUtf8 = key.isEmpty() ? m_password : key.toUtf8();
+    const QByteArray keyUtf8 = key.toUtf8();
     sqlite3_bind_text(stmt, 1, pathUtf8.constData(), pathUtf8.size(), SQLITE_TRANSIENT);
     sqlite3_bind_text(stmt, 2, keyUtf8.constData(), keyUtf8.size(), SQLITE_TRANSIENT);
     const int rc = sqlite3_step(stmt);

@@ -1,7 +1,7 @@
 #include "app/machine_id.h"
 #include "app/text_utils.h"
 
-#include <QHostAddress>
+#include <QRegularExpression>
 #include <QSysInfo>
 #include <gtest/gtest.h>
 
@@ -89,9 +89,9 @@ TEST(MachineId, DescribesHostAndUser)
     EXPECT_LE(user.size(), 255);
     const QString ip = EnderecoIP();
     if (ip != QStringLiteral("Desconhecido")) {
-        QHostAddress address;
-        ASSERT_TRUE(address.setAddress(ip)) << ip.toStdString();
-        EXPECT_EQ(address.protocol(), QAbstractSocket::IPv4Protocol);
+        static const QRegularExpression dotted(
+            QStringLiteral("^(25[0-5]|2[0-4]\\d|1?\\d?\\d)(\\.(25[0-5]|2[0-4]\\d|1?\\d?\\d)){3}$"));
+        EXPECT_TRUE(dotted.match(ip).hasMatch()) << ip.toStdString();
     }
     EXPECT_EQ(IdentificacaoMaquina(),
               QStringLiteral("%1 (%2) - %3").arg(ip, NomeComputador(), user));

@@ -1,0 +1,117 @@
+#pragma once
+// The backup archive: member blocks (zlib streams, or raw bytes when zlib
+// cannot shrink them) one after the other from offset 0, then a directory of
+// 532-byte entries written as one zlib stream, then a 36-byte trailer whose
+// CRC-32 covers every byte before it. The file has no magic number: it is
+// accepted when that CRC matches.
+#include <QByteArray>
+#include <QString>
+#include <QVector>
+
+#include <functional>
+#include <stdexcept>
+
+namespace qov
+{
+
+// A failure of the archive, carrying its (English) text.
+class ZlbError : public std::runtime_error
+{
+public:
+    explicit ZlbError(const QString &message)
+        : std::runtime_error(message.toStdString()), m_message(message)
+    {
+    }
+    QString message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+enum TFileCompressionLevel { fcNone = 0, fcFastest = 1, fcDefault = 2, fcMaximum = 3 };
+
+// One directory entry; `toBytes`/`fromBytes` give its 532-byte form.
+struct TZLBEntry {
+    static constexpr int Size = 532;
+    QString FileName; // no folder
+    QString Path;     // folder without drive, only when paths are saved
+    quint32 UncompressedSize = 0;
+    quint32 StoredSize = 0;
+    quint32 DataOffset = 0;
+    quint32 CRC = 0;
+    quint8 Stored = 0; // 1: the block holds the raw bytes
+    quint8 Level = 0;  // compression level ordinal, 0 when stored
+
+    QByteArray toBytes() const;
+    static TZLBEntry fromBytes(const char *bytes);
+};
+
+struct TZLBTrailer {
+    static constexpr int Size = 36;
+    quint32 CRC = 0;
+    quint32 EntryCount = 0;
+    quint32 Version = 1;
+    quint32 DirSize = 0;
+    quint32 DirOffset = 0;
+    quint8 DirCompressed = 0;
+
+    QByteArray toBytes() const;
+    static TZLBTrailer fromBytes(const char *bytes);
+};
+
+class TZLBArchive
+{
+public:
+    TZLBArchive();
+    ~TZLBArchive();
+    TZLBArchive(const TZLBArchive &) = delete;
+    TZLBArchive &operator=(const TZLBArchive &) = delete;
+
+    TFileCompressionLevel compressionLevel() const { return m_level; }
+    void setCompressionLevel(TFileCompressionLevel level) { m_level = level; }
+    bool extractWithPath() const { return m_extractWithPath; }
+    void setExtractWithPath(bool on) { m_extractWithPath = on; }
+    bool checkCRC() const { return m_checkCRC; }
+    void setCheckCRC(bool on) { m_checkCRC = on; }
+    bool savePaths() const { return m_savePaths; }
+    void setSavePaths(bool on) { m_savePaths = on; }
+    bool recursePaths() const { return m_recursePaths; }
+    void setRecursePaths(bool on) { m_recursePaths = on; }
+
+    bool openArchive(const QString &fileName);
+    void createArchive(const QString &fileName);
+    void closeArchive();
+    int entryCount() const;
+    void getEntry(int index, TZLBEntry &entry) const;
+    int indexOfFile(const QString &fileName) const;
+    void addFile(const QString &fileName);
+    void extractAll(const QString &folder);
+
+    QString archiveName() const { return m_archiveName; }
+    const TZLBTrailer &trailer() const { return m_trailer; }
+
+    std::function<void(const QString &fileName, bool &replace)> onReplaceFile;
+    std::function<void(const QString &fileName)> onFileExtracted;
+    std::function<void(TZLBArchive &sender)> onArchiveOpened;
+    std::function<void(const QString &message, int percentage)> onProgress;
+
+private:
+    int zlibLevel() const;
+    QString entryKey(const QString &path, const QString &name) const;
+    void progress(const QString &message, qint64 done, qint64 total);
+    void idle();
+
+    TFileCompressionLevel m_level = fcDefault;
+    bool m_extractWithPath = false;
+    bool m_checkCRC = false;
+    bool m_savePaths = false;
+    bool m_recursePaths = false;
+
+    QString m_archiveName;
+    TZLBTrailer m_trailer;
+    QVector<TZLBEntry> m_entries;
+    bool m_isNew = false;
+    bool m_destroying = false;
+};
+
+} // namespace qov

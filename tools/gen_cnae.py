@@ -1,0 +1,111 @@
+#!/usr/bin/env python3
+"""Regenerates data/reference/Cnae.csv and data/reference/SrcCNAE.dat.
+
+Source: tools/reference_src/cnae_classes.txt (the CNAE 2.0 classes with their
+official descriptions) and tools/reference_src/cnae_wordings.txt (further
+descriptions of a class in the words respondents use).
+
+The check digit of a class d1 d2 d3 d4: r = (5*d1 + 4*d2 + 3*d3 + 2*d4) mod 11,
+the digit is the r-th (from 0) of 1 1 0 9 8 7 6 5 4 3 2.
+
+Cnae.csv: UTF-8, columns CNAE, DVCNAE, DSCCNAE (at most 100 characters).
+SrcCNAE.dat: Windows-1252 text, CR LF line ends; per line "9999-9", a blank,
+the description (at most 122 characters, the width of the search list).
+"""
+import csv
+import os
+import re
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SRC = os.path.join(HERE, "reference_src")
+OUT = os.path.join(HERE, "..", "data", "reference")
+
+DIGITS = [1, 1, 0, 9, 8, 7, 6, 5, 4, 3, 2]
+
+# Short forms of the official descriptions that do not fit a column
+# ("n.e.a.": não especificados anteriormente).
+SHORT = {
+    "1629": "Fabricação de artefatos de madeira, palha, cortiça, vime e material trançado n.e.a., exceto móveis",
+    "1741": "Fabricação de produtos de papel, cartolina, papel-cartão e papelão ondulado p/ comércio e escritório",
+    "1749": "Fabricação de produtos de pastas celulósicas, papel, cartolina, papel-cartão e papelão ondulado n.e.",
+    "2852": "Fabricação de outras máquinas e equipamentos para uso na extração mineral, exceto de petróleo",
+    "3520": "Produção de gás; processamento de gás natural; distrib. de combustíveis gasosos por redes urbanas",
+    "4612": "Repres. comerciais e agentes do comércio de combustíveis, minerais, produtos siderúrgicos e químicos",
+    "4615": "Repres. comerciais e agentes do comércio de eletrodomésticos, móveis e artigos de uso doméstico",
+    "4618": "Repres. comerciais e agentes do comércio especializado em produtos não especificados anteriormente",
+    "4623": "Com. atacadista de animais vivos, alimentos p/ animais e matérias-primas agrícolas, exc. café e soja",
+    "4645": "Comércio atacadista de instrumentos e materiais p/ uso médico, cirúrgico, ortopédico e odontológico",
+    "4649": "Comércio atacadista de equipamentos e artigos de uso pessoal e doméstico não especificados ant.",
+    "4662": "Com. atacadista de máquinas, equipamentos p/ terraplenagem, mineração e construção; partes e peças",
+    "4664": "Comércio atacadista de máquinas, aparelhos e equip. p/ uso odonto-médico-hospitalar; partes e peças",
+    "4669": "Comércio atacadista de máquinas, aparelhos e equipamentos não especificados ant.; partes e peças",
+    "4679": "Com. atacadista espec. de materiais de construção n.e.a. e de materiais de construção em geral",
+    "4693": "Com. atacadista de mercadorias em geral, sem predominância de alimentos ou de insumos agropecuários",
+    "4711": "Com. varejista de mercadorias em geral, predom. de prod. alimentícios - hipermercados, supermercados",
+    "4712": "Com. varejista de mercadorias em geral, predom. alimentícios - minimercados, mercearias e armazéns",
+    "4729": "Com. varejista de prod. alimentícios em geral ou espec. em alimentícios n.e.a.; produtos do fumo",
+    "4757": "Com. varejista de peças e acessórios p/ aparelhos eletroeletrônicos domésticos, exceto informática",
+    "4921": "Transp. rodoviário coletivo de passageiros, com itinerário fixo, municipal e em região metropolitana",
+    "4922": "Transp. rodov. coletivo passageiros, itinerário fixo, intermunicipal, interestadual e internacional",
+    "4929": "Transp. rodov. coletivo de passageiros sob regime de fretamento e outros transp. rodoviários n.e.a.",
+    "6629": "Ativ. auxiliares dos seguros, da previdência complementar e dos planos de saúde não espec. ant.",
+    "8711": "Assistência a idosos, deficientes físicos, imunodeprimidos e convalescentes em residências coletivas",
+    "8720": "Assistência psicossocial e à saúde a portadores de distúrbios psíquicos, def. mental e dep. química",
+    "9102": "Ativ. de museus e de exploração, restauração artística e conservação de lugares e prédios históricos",
+    "9103": "Ativ. de jardins botânicos, zoológicos, parques nacionais, reservas ecológicas e áreas de proteção",
+    "9529": "Reparação e manutenção de objetos e equipamentos pessoais e domésticos não especificados ant.",
+}
+
+
+def check_digit(code):
+    r = sum(int(d) * w for d, w in zip(code, (5, 4, 3, 2))) % 11
+    return str(DIGITS[r])
+
+
+def fit(code, text, width):
+    if len(text) > width:
+        text = SHORT[code]
+    assert len(text) <= width, (width, code, text)
+    return text
+
+
+def read_list(name):
+    out = []
+    with open(os.path.join(SRC, name), encoding="utf-8") as f:
+        for line in f:
+            line = line.rstrip("\n")
+            if not line or line.startswith("#"):
+                continue
+            code, text = line[:4], line[5:].strip()
+            assert re.fullmatch(r"\d{4}", code) and line[4] == " " and text, line
+            out.append((code, text))
+    return out
+
+
+def main():
+    classes = read_list("cnae_classes.txt")
+    codes = [c for c, _ in classes]
+    assert len(codes) == len(set(codes)) and codes == sorted(codes)
+    wordings = read_list("cnae_wordings.txt")
+    known = set(codes)
+    for code, _ in wordings:
+        assert code in known, code
+
+    with open(os.path.join(OUT, "Cnae.csv"), "w", encoding="utf-8", newline="") as f:
+        w = csv.writer(f, lineterminator="\n")
+        w.writerow(["CNAE", "DVCNAE", "DSCCNAE"])
+        for code, text in classes:
+            w.writerow([code, check_digit(code), fit(code, text, 100)])
+
+    lines = []
+    for code, text in classes:
+        lines.append(f"{code}-{check_digit(code)} {fit(code, text, 122)}")
+        lines += [f"{c}-{check_digit(c)} {fit(c, t, 122)}" for c, t in wordings if c == code]
+    data = "".join(l + "\r\n" for l in lines).encode("cp1252")
+    with open(os.path.join(OUT, "SrcCNAE.dat"), "wb") as f:
+        f.write(data)
+    print(f"Cnae.csv: {len(classes)} classes; SrcCNAE.dat: {len(lines)} lines")
+
+
+if __name__ == "__main__":
+    main()
