@@ -1,23 +1,23 @@
 #include "app/critica.h"
 
-#include <stdexcept>
+#include "critique/help_texts.h"
+#include "critique/run.h"
+#include "data/dmquestionario.h"
 
 namespace qov {
 
-// The engine is not part of this build yet: the critique command stays disabled.
-bool motorCriticaDisponivel()
+bool motorCriticaDisponivel() { return true; }
+
+void executaMotorCritica(TDmquestionario &dm)
 {
-    return false;
+    ExecutaCritica(*dm.QryCad, *dm.QryEmp, *dm.QryReg, &dm.DbQov);
 }
 
-void executaMotorCritica(TDmquestionario &, ErrorList &)
+QString textoAjudaErro(const QString &codigo)
 {
-    throw std::logic_error("validation engine not built into this program");
-}
-
-QString textoAjudaErro(const QString &)
-{
-    return QString();
+    QString memo;
+    MostraAjudaErro(memo, codigo);
+    return memo;
 }
 
 } // namespace qov

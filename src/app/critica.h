@@ -5,18 +5,19 @@
 
 namespace qov {
 
-class ErrorList;
 class TDmquestionario;
 
 // Whether the validation engine is part of this program.
 bool motorCriticaDisponivel();
 
-// Runs the engine on the open company's QryCad, QryEmp and QryReg: its
-// messages go to `lista`, their field names to CamposFocus(). Engine failures
-// pass on as exceptions after the engine is freed.
-void executaMotorCritica(TDmquestionario &dm, ErrorList &lista);
+// Runs the engine on the open company's QryCad, QryEmp and QryReg: its messages
+// go to the context's error list, their field names to CamposFocus(). Engine
+// failures pass on as exceptions once the engine is freed; the items added so
+// far stay.
+void executaMotorCritica(TDmquestionario &dm);
 
-// The help text of a message code, for the details window.
+// The help text of a message code, for the details window (empty when the
+// code has none).
 QString textoAjudaErro(const QString &codigo);
 
 } // namespace qov

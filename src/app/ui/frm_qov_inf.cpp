@@ -998,7 +998,9 @@ void TFrmQovInf::spcriticaClick()
     ef.ErroComplementar = false;
     if (q)
         ef.MostraIntro = false;
-    // 2. the critique writes into this window's list (ListaErros)
+    // 2. the critique writes into the context's list: this window's
+    if (&contexto() != this)
+        setContexto(this);
     // 3.
     if (!GuardaJustificativa())
         return;
@@ -1027,7 +1029,7 @@ void TFrmQovInf::spcriticaClick()
     {
         Ampulheta ampulheta;
         try {
-            executaMotorCritica(*dm, *m_erros);
+            executaMotorCritica(*dm);
         } catch (const std::exception &e) {
             mostraExcecao(e);
             return;
