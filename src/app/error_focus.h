@@ -13,6 +13,8 @@ struct ErrorFocusState {
     bool PainelVisivel = false;
     bool ModoFocoErro = false;   // a clicked error is being navigated
     bool ErroComplementar = false;
+    bool Navegando = false;      // an error bar step (previous/next) is in progress
+    bool MostraIntro = false;    // chapters 14 and 15 show their introduction when opened
     QString CodigoErro;          // characters 2 to 4 of the clicked caption
     QString TextoErro;           // characters 4 to 63 of the clicked caption
     QString CampoFoco;           // the field to focus next
@@ -22,8 +24,6 @@ struct ErrorFocusState {
     int TotCampos = 0;
     int TipoErro = 0;            // image index of the clicked item
     int TopicoAlvo = 0;
-    bool MostraIntro = false;    // the questionnaire window may show a chapter's introduction
-    bool Navegando = false;      // the error bar is moving between the fields of a message
 
     void clearNavigation()
     {
