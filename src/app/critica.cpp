@@ -6,7 +6,10 @@
 
 namespace qov {
 
-bool motorCriticaDisponivel() { return true; }
+bool motorCriticaDisponivel()
+{
+    return true;
+}
 
 void executaMotorCritica(TDmquestionario &dm)
 {

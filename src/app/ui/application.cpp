@@ -1,10 +1,10 @@
 #include "app/ui/application.h"
 
 #include "app/messages.h"
-#include "app/ui/single_instance.h"
 #include "app/ui/frm_qov_inf.h"
 #include "app/ui/qov_application.h"
 #include "app/ui/qt_messages.h"
+#include "app/ui/single_instance.h"
 #include "app/ui/splash.h"
 #include "data/data_folder.h"
 #include "data/db_error.h"

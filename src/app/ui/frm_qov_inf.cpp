@@ -530,15 +530,35 @@ void TFrmQovInf::questionarioFechado()
     m_empresaAtual.clear();
     aplicaEstado(EmpresasSemAberta);
     // The list of the closed company goes away with its window.
-    m_erros->clear();
-    m_panel2->hide();
-    m_alturaAjustada = false; // back to the design height next time
+    limpaListaErros();
     ErrorFocusState &ef = errorFocus();
-    ef.PainelVisivel = ef.ListaAtiva = ef.HaErros = false;
+    ef.ListaAtiva = ef.HaErros = false;
     ef.clearNavigation();
     setDicaVerErros(false);
     setEstado(VerErros, false);
     setEstado(Gravar, true);
+}
+
+void TFrmQovInf::limpaListaErros()
+{
+    m_erros->clear();
+    m_panel2->hide();
+    m_alturaAjustada = false; // back to the design height next time
+    errorFocus().PainelVisivel = false;
+}
+
+QString TFrmQovInf::legendaErroSelecionada() const
+{
+    const QList<QTreeWidgetItem *> sel = m_lista->selectedItems();
+    return sel.isEmpty() ? QString() : sel.first()->text(0);
+}
+
+void TFrmQovInf::setComandoHabilitado(Cmd cmd, bool habilitado)
+{
+    if (cmd == QuestBranco)
+        setEstadoMenu(cmd, habilitado);
+    else
+        setEstado(cmd, habilitado);
 }
 
 bool TFrmQovInf::haEmpresas(bool *falhou)

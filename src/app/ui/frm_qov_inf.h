@@ -103,6 +103,13 @@ public:
     // The head-office chapter locks the toolbar, the error list and "&Ferramentas"
     // itself while the head-office suffix is invalid.
     void setBloqueioSede(bool bloqueia);
+    // Sets one command's state (menu item and button; for "Questionário em
+    // Branco" the menu item only, its button stays enabled).
+    void setComandoHabilitado(Cmd cmd, bool habilitado);
+    // Empties the error list and hides its panel.
+    void limpaListaErros();
+    // Caption of the item selected in the error list (empty when none).
+    QString legendaErroSelecionada() const;
     // Applies one column of the state table.
     void aplicaEstado(Estado estado);
 

@@ -1,18 +1,23 @@
 #include "shell_fixture.h"
 
 #include "app/critica.h"
+#include "app/ui/about_box.h"
 #include "app/work_files.h"
 #include "data/dmquestionario.h"
+#include "data/settings.h"
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QUrl>
 
 using namespace qov;
 using namespace qov::test;
@@ -380,3 +385,92 @@ TEST_F(ShellTest, QuestionnaireThatRefusesToCloseKeepsTheProgramOpen)
     EXPECT_TRUE(QFileInfo::exists(home.file("GInfCad.dat")));
     EXPECT_EQ(&contexto(), static_cast<IContextoPesquisa *>(w.get()));
 }
+
+namespace {
+// Receives the addresses the program asks the desktop to open.
+class UrlRecorder : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl &url) { urls << url; }
+};
+} // namespace
+
+TEST_F(ShellTest, DesktopHelpersWebPageDocumentsCalculatorAndAboutBox)
+{
+    UrlRecorder rec;
+    QDesktopServices::setUrlHandler("https", &rec, "open");
+    QDesktopServices::setUrlHandler("file", &rec, "open");
+    const QString oldDir = QDir::currentPath();
+    QDir::setCurrent(home.path());
+
+    w->menuItem(TFrmQovInf::Pesquisar)->trigger();
+    ASSERT_EQ(rec.urls.size(), 1);
+    EXPECT_EQ(rec.urls[0].toString(), settings::webBaseUrl() + "/UploadPesquisa/PesquisarEmpresa");
+
+    // A document in the working folder opens; a missing one says so.
+    QFile doc(home.file("FAQ_Perguntas_Frequentes_QOV_2024.pdf"));
+    ASSERT_TRUE(doc.open(QIODevice::WriteOnly));
+    doc.close();
+    w->menuItem(TFrmQovInf::Faq)->trigger();
+    ASSERT_EQ(rec.urls.size(), 2);
+    EXPECT_EQ(rec.urls[1], QUrl::fromLocalFile(doc.fileName()));
+    w->menuItem(TFrmQovInf::ManualImportacao)->trigger();
+    EXPECT_EQ(rec.urls.size(), 2);
+    EXPECT_EQ(recorder.texts(MessageKind::Aviso),
+              QStringList{"Não foi possível abrir o arquivo QOV.pdf."});
+
+    QDir::setCurrent(oldDir);
+    QDesktopServices::unsetUrlHandler("https");
+    QDesktopServices::unsetUrlHandler("file");
+
+    // The calculator's two messages, in the plain dialog.
+    const QByteArray oldPath = qgetenv("PATH");
+    recorder.clear();
+    qputenv("PATH", "");
+    w->botao(TFrmQovInf::Calculadora)->trigger();
+    qputenv("PATH", home.path().toLocal8Bit());
+    w->menuItem(TFrmQovInf::Calculadora)->trigger();
+    qputenv("PATH", oldPath);
+    EXPECT_EQ(recorder.texts(MessageKind::Simples),
+              QStringList({"Não foi encontrado o diretório do Windows.",
+                           "Não foi encontrada a calculadora do sistema."}));
+
+    TFrmsobresistema about(w.get());
+    about.show();
+    EXPECT_EQ(about.windowTitle(), "Sobre o Sistema ...");
+    EXPECT_EQ(about.label("lblNome")->text(), "Qovaria - QOV");
+    EXPECT_EQ(about.label("lblVersao")->text(), "Ver 1.01 - 30/04/2025");
+    EXPECT_TRUE(QRegularExpression("^\\d{1,3}(\\.\\d{3})* KB$")
+                    .match(about.label("lblMemoria")->text())
+                    .hasMatch())
+        << about.label("lblMemoria")->text().toStdString();
+    EXPECT_TRUE(about.label("lblArquivoPaginacao")->text().endsWith(" %"));
+    EXPECT_TRUE(about.label("lblMemoriaVirtual")->text().endsWith(" %"));
+}
+
+TEST_F(ShellTest, HostOperationsForTheCompanyWindows)
+{
+    w->setFeatures(allFeatures());
+    w->show();
+    w->setComandoHabilitado(TFrmQovInf::QuestBranco, false);
+    EXPECT_FALSE(w->menuItem(TFrmQovInf::QuestBranco)->isEnabled());
+    EXPECT_TRUE(w->botao(TFrmQovInf::QuestBranco)->isEnabled());
+    w->setComandoHabilitado(TFrmQovInf::Backup, true);
+    EXPECT_TRUE(w->menuItem(TFrmQovInf::Backup)->isEnabled());
+    EXPECT_TRUE(w->botao(TFrmQovInf::Backup)->isEnabled());
+
+    w->ListaErros().add(" 101: Um.", ImageErro, 0);
+    w->ListaErros().add(" 102: Dois.", ImageErro, 1);
+    w->spVerErrosClick();
+    EXPECT_TRUE(w->legendaErroSelecionada().isEmpty());
+    w->lstListErros()->topLevelItem(1)->setSelected(true);
+    EXPECT_EQ(w->legendaErroSelecionada(), " 102: Dois.");
+    w->limpaListaErros();
+    EXPECT_EQ(w->ListaErros().count(), 0);
+    EXPECT_TRUE(w->panel2()->isHidden());
+    EXPECT_FALSE(errorFocus().PainelVisivel);
+}
+
+#include "main_window_test.moc"

@@ -1,12 +1,12 @@
 #include "test_support.h"
 
-#include "app/ui/single_instance.h"
 #include "app/ui/application.h"
+#include "app/ui/single_instance.h"
 #include "data/settings.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
