@@ -37,4 +37,10 @@ struct ErrorFocusState {
 
 ErrorFocusState &errorFocus();
 
+// Codes whose messages are answered in the complementary questionnaire.
+bool ehErroComplementar(const QString &codigo);
+
+// Most field names one message may carry.
+inline constexpr int kMaxCamposErro = 20;
+
 } // namespace qov

@@ -33,6 +33,8 @@ int ConsoleMessages::mostraMensagem(const QString &heading, const QString &text,
     return customAnswer;
 }
 
+void ConsoleMessages::mensagem(const QString &text) { printLine("QovInf24", text); }
+
 int RecordingMessages::nextAnswer()
 {
     if (scriptedAnswers.isEmpty())
@@ -55,6 +57,11 @@ int RecordingMessages::mostraMensagem(const QString &heading, const QString &tex
 {
     entries.append({MessageKind::Custom, text, heading, buttons});
     return nextAnswer();
+}
+
+void RecordingMessages::mensagem(const QString &text)
+{
+    entries.append({MessageKind::Simples, text, {}, 0});
 }
 
 QStringList RecordingMessages::texts() const

@@ -8,7 +8,7 @@
 
 namespace qov {
 
-enum class MessageKind { Aviso, Informacao, Confirmacao, Erro, Custom };
+enum class MessageKind { Aviso, Informacao, Confirmacao, Erro, Custom, Simples };
 
 // Answers of the confirmation box and of MostraMensagem.
 enum MessageResult { ResultOk = 1, ResultCancel = 2, ResultAbort = 3, ResultRetry = 4,
@@ -26,6 +26,8 @@ public:
     // The configurable dialog: kind 1..4, button bit set; returns the button's result.
     virtual int mostraMensagem(const QString &heading, const QString &text, int kind,
                                int buttons) = 0;
+    // The plain message dialog: the application title, no icon, OK.
+    virtual void mensagem(const QString &text) { informacao(text); }
 };
 
 // The process-wide message sink; a console sink until the program installs its own.
@@ -36,6 +38,7 @@ inline void CaixaAviso(const QString &t) { messages().aviso(t); }
 inline void CaixaInformacao(const QString &t) { messages().informacao(t); }
 inline int CaixaConfirmacao(const QString &t) { return messages().confirmacao(t) ? ResultYes : ResultNo; }
 inline void CaixaErro(const QString &t) { messages().erro(t); }
+inline void MensagemSimples(const QString &t) { messages().mensagem(t); }
 inline int MostraMensagem(const QString &heading, const QString &text, int kind, int buttons)
 {
     return messages().mostraMensagem(heading, text, kind, buttons);
@@ -52,6 +55,7 @@ public:
     bool confirmacao(const QString &text) override;
     void erro(const QString &text) override;
     int mostraMensagem(const QString &heading, const QString &text, int kind, int buttons) override;
+    void mensagem(const QString &text) override;
 };
 
 // Keeps every message shown and answers questions from a script (then from a default).
@@ -72,6 +76,7 @@ public:
     bool confirmacao(const QString &text) override;
     void erro(const QString &text) override;
     int mostraMensagem(const QString &heading, const QString &text, int kind, int buttons) override;
+    void mensagem(const QString &text) override;
 
     QStringList texts() const;
     QStringList texts(MessageKind kind) const;

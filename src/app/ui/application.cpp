@@ -1,22 +1,124 @@
 #include "app/ui/application.h"
 
+#include "app/messages.h"
+#include "app/ui/frm_qov_inf.h"
+#include "app/ui/qov_application.h"
+#include "app/ui/qt_messages.h"
+#include "app/ui/single_instance.h"
+#include "app/ui/splash.h"
+#include "data/data_folder.h"
+#include "data/db_error.h"
+#include "data/db_utils.h"
+#include "data/dmquestionario.h"
 #include "data/settings.h"
 
-#include <QApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
 #include <QLocale>
-#include <QMainWindow>
+#include <QTimer>
+#include <cstdio>
+#include <ctime>
 
 namespace qov {
 
+namespace {
+QElapsedTimer &relogio()
+{
+    static QElapsedTimer t;
+    return t;
+}
+
+bool &sondaAtiva()
+{
+    static bool ativa = !qgetenv("QOV_STARTUP_PROBE").isEmpty();
+    return ativa;
+}
+
+// One line per step of the start on standard error (QOV_STARTUP_PROBE).
+void marca(const char *etapa)
+{
+    if (!sondaAtiva())
+        return;
+    // cpu: processor time of the whole process so far, loading of the libraries included.
+    std::fprintf(stderr, "startup-probe %s main=%lld epoch=%lld cpu=%lld\n", etapa,
+                 static_cast<long long>(relogio().elapsed()),
+                 static_cast<long long>(QDateTime::currentMSecsSinceEpoch()),
+                 static_cast<long long>(std::clock() * 1000 / CLOCKS_PER_SEC));
+    std::fflush(stderr);
+}
+
+void trazParaFrente(QWidget *janela)
+{
+    if (janela->isMinimized())
+        janela->showMaximized();
+    janela->raise();
+    janela->activateWindow();
+}
+} // namespace
+
+int executaPrograma()
+{
+    if (!relogio().isValid())
+        relogio().start();
+    QCoreApplication::setApplicationName(QStringLiteral("QovInf24"));
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+
+    QtMessages caixas;
+    ConsoleMessages console;
+    const bool semCaixas = qgetenv("QOV_MESSAGES") == "console";
+    ScopedMessages mensagens(semCaixas ? static_cast<IMessages *>(&console) : &caixas);
+
+    const QString pasta = settings::dataFolder();
+    SingleInstance instancia(SingleInstance::nomePadrao(pasta));
+    if (!instancia.tornaPrincipal()) {
+        CaixaAviso(QStringLiteral("O Aplicativo já se encontra aberto"));
+        instancia.pedeParaTrazerAFrente();
+        return 0;
+    }
+
+    marca("instancia");
+    TFrmsplash splash;
+    splash.mostra();
+    marca("splash");
+
+    // Main window first: it must not touch the database, which is not connected yet.
+    TFrmQovInf janela;
+    QObject::connect(&instancia, &SingleInstance::trazerAFrente, &janela,
+                     [&janela] { trazParaFrente(&janela); });
+    janela.showMaximized();
+    // Painted now, before the data module connects the tables.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    marca("janela");
+
+    TDmquestionario dm;
+    try {
+        LimpaBancoPadrao();
+        dm.DbQov.setDirectory(pasta);
+        dm.DbQov.setPassword(settings::tablePassword());
+        prepareDataFolder(dm.DbQov, settings::referenceFolder());
+        dm.start(pasta, &janela);
+    } catch (const DbError &e) {
+        CaixaErro(e.message());
+    }
+
+    // The CNAE lookup window, created hidden, when the program has it.
+    if (janela.features().criaPesquisaCnae)
+        janela.features().criaPesquisaCnae(janela);
+
+    splash.hide();
+    marca("pronto");
+    if (qgetenv("QOV_STARTUP_PROBE") == "exit")
+        QTimer::singleShot(0, &janela, &QWidget::close);
+    const int codigo = QCoreApplication::exec();
+    LimpaBancoPadrao();
+    return codigo;
+}
+
 int runDesktopProgram(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Qovaria - %1").arg(settings::AnoReferencia));
-    window.resize(1024, 700);
-    window.show();
-    return app.exec();
+    relogio().start();
+    QovApplication app(argc, argv);
+    return executaPrograma();
 }
 
 } // namespace qov

@@ -1,6 +1,18 @@
 #pragma once
 
 namespace qov {
-// Starts the desktop program: formats, single instance, splash, main window.
+
+// Starts the desktop program: formats, single instance, splash, main window,
+// data module, CNAE lookup window, then the event loop.
 int runDesktopProgram(int argc, char **argv);
+
+// The start sequence on an application object that already exists; answers
+// the event loop's exit code (0 at once when another copy runs).
+//
+// Environment: QOV_MESSAGES=console prints the program's messages on standard
+// error instead of showing boxes (automation); QOV_STARTUP_PROBE=1 prints the
+// time to the main window on standard error, QOV_STARTUP_PROBE=exit also ends
+// the program right after.
+int executaPrograma();
+
 } // namespace qov

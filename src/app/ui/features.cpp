@@ -1,0 +1,12 @@
+#include "app/ui/shell_features.h"
+
+namespace qov {
+
+// Each subsystem adds its windows here once they exist, e.g.
+//   features.novoCnpj = [](TFrmQovInf &w) { TfrmNovoCnpj dlg(&w); dlg.exec(); };
+void installFeatures(ShellFeatures &features)
+{
+    Q_UNUSED(features);
+}
+
+} // namespace qov

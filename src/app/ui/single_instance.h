@@ -1,0 +1,45 @@
+#pragma once
+// One running copy per user and data folder: a lock file decides which copy
+// runs, and a local socket lets a second start ask the running copy to bring
+// its main window to the front.
+#include <QLockFile>
+#include <QObject>
+#include <QString>
+#include <memory>
+
+class QLocalServer;
+
+namespace qov {
+
+class SingleInstance : public QObject {
+    Q_OBJECT
+public:
+    explicit SingleInstance(const QString &name, QObject *parent = nullptr);
+    ~SingleInstance() override;
+
+    // "QovInf24-" followed by a digest of the user's home and the data folder.
+    static QString nomePadrao(const QString &dataFolder);
+
+    QString name() const { return m_name; }
+
+    // Tries to become the running copy; false when another one runs.
+    bool tornaPrincipal();
+    bool principal() const { return m_server != nullptr; }
+
+    // From a second copy: asks the running one to raise its window; answers
+    // whether it acknowledged within the time.
+    bool pedeParaTrazerAFrente(int timeoutMs = 3000) const;
+
+signals:
+    // A second copy was started: the main window comes to the front.
+    void trazerAFrente();
+
+private:
+    void atende();
+
+    QString m_name;
+    std::unique_ptr<QLockFile> m_lock;
+    QLocalServer *m_server = nullptr;
+};
+
+} // namespace qov

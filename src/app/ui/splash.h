@@ -1,0 +1,25 @@
+#pragma once
+// TFrmsplash: the borderless window shown while the main objects are created.
+#include <QWidget>
+
+namespace qov {
+
+class TFrmsplash : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFrmsplash(QWidget *parent = nullptr);
+    QString titulo() const { return m_titulo; }
+    QString versao() const { return m_versao; }
+    // Shows the window and draws it at once (the event loop is not running yet).
+    void mostra();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    QString m_titulo;
+    QString m_versao;
+};
+
+} // namespace qov
