@@ -49,4 +49,32 @@ void PlainMainWindowHost::setEmpresaAtual(const QString &empresa)
         plain->setEmpresaAtual(empresa);
 }
 
+void PlainMainWindowHost::questionarioExibido(const QString &empresa)
+{
+    setEmpresaAtual(empresa);
+    for (MainCommand c : {MainCommand::VerPendencia, MainCommand::Fechar, MainCommand::QuestPre,
+                          MainCommand::Transmitir})
+        setCommandEnabled(c, true);
+    for (MainCommand c : {MainCommand::Cadastrar, MainCommand::Abrir, MainCommand::Backup,
+                          MainCommand::QuestBranco, MainCommand::Restore, MainCommand::Importar,
+                          MainCommand::Reparar})
+        setCommandEnabled(c, false);
+}
+
+void PlainMainWindowHost::questionarioFechado()
+{
+    setEmpresaAtual(QString());
+    limpaListaErros();
+    ErrorFocusState &f = errorFocus();
+    f.ListaAtiva = f.HaErros = false;
+    f.clearNavigation();
+    for (MainCommand c : {MainCommand::VerPendencia, MainCommand::Fechar, MainCommand::QuestPre,
+                          MainCommand::VerErros})
+        setCommandEnabled(c, false);
+    for (MainCommand c : {MainCommand::Backup, MainCommand::QuestBranco, MainCommand::Restore,
+                          MainCommand::Importar, MainCommand::Reparar, MainCommand::Transmitir,
+                          MainCommand::Abrir, MainCommand::Cadastrar})
+        setCommandEnabled(c, true);
+}
+
 } // namespace qov

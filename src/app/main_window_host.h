@@ -26,13 +26,14 @@ enum class MainCommand {
 };
 inline constexpr int kMainCommandCount = 12;
 
-// Public fields of the main window read and written by other windows.
+// Public fields of the main window read and written by other windows: each a
+// reference to where the host keeps it.
 struct MainWindowFields {
-    QString EmpresaSelecionada; // root chosen in the company dialogs
-    QString RazaoAtual;         // name of the open company
-    bool ImportaDoCadastro = false; // previous-year import on behalf of the new-company dialog
-    int ResultadoSelecao = 0;   // 1 action button, 2 cancelled
-    bool SelecaoUnica = false;  // the import selection held exactly one company
+    QString &EmpresaSelecionada;   // root chosen in the company dialogs
+    QString &RazaoAtual;           // name of the open company
+    bool &ImportaDoCadastro;       // previous-year import on behalf of the new-company dialog
+    int &ResultadoSelecao;         // 1 action button, 2 cancelled
+    bool &SelecaoUnica;            // the import selection held exactly one company
 };
 
 class IMainWindowHost {
@@ -56,7 +57,14 @@ public:
     // IContextoPesquisa.EmpresaAtual
     virtual void setEmpresaAtual(const QString &empresa) = 0;
 
-    virtual MainWindowFields &campos() = 0;
+    // The questionnaire window of `empresa` is on screen: the commands take
+    // the company-open column and the company becomes EmpresaAtual.
+    virtual void questionarioExibido(const QString &empresa) = 0;
+    // It closed: the middle column, the error list emptied and hidden, the
+    // delivery command enabled, no company open.
+    virtual void questionarioFechado() = 0;
+
+    virtual MainWindowFields campos() = 0;
 };
 
 // A host without a main window: keeps command states and fields in memory;
@@ -72,14 +80,24 @@ public:
     void limpaListaErros() override;
     QString legendaErroSelecionada() const override { return m_selectedCaption; }
     void setEmpresaAtual(const QString &empresa) override;
-    MainWindowFields &campos() override { return m_fields; }
+    void questionarioExibido(const QString &empresa) override;
+    void questionarioFechado() override;
+    MainWindowFields campos() override
+    {
+        return {m_empresaSelecionada, m_razaoAtual, m_importaDoCadastro, m_resultadoSelecao,
+                m_selecaoUnica};
+    }
 
     void setCritique(std::function<void()> run) { m_critique = std::move(run); }
     void setLegendaErroSelecionada(const QString &caption) { m_selectedCaption = caption; }
 
 private:
     bool m_enabled[kMainCommandCount];
-    MainWindowFields m_fields;
+    QString m_empresaSelecionada;
+    QString m_razaoAtual;
+    bool m_importaDoCadastro = false;
+    int m_resultadoSelecao = 0;
+    bool m_selecaoUnica = false;
     QString m_selectedCaption;
     std::function<void()> m_critique;
 };

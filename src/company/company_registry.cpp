@@ -241,24 +241,4 @@ bool fechaEmpresa(TDmquestionario &dm, IMainWindowHost &host,
     return true;
 }
 
-void aplicaEstadoEmpresaAberta(IMainWindowHost &host)
-{
-    for (MainCommand c : {MainCommand::VerPendencia, MainCommand::Fechar, MainCommand::QuestPre})
-        host.setCommandEnabled(c, true);
-    for (MainCommand c : {MainCommand::Backup, MainCommand::QuestBranco, MainCommand::Restore,
-                          MainCommand::Importar, MainCommand::Reparar})
-        host.setCommandEnabled(c, false);
-}
-
-void aplicaEstadoEmpresaFechada(IMainWindowHost &host)
-{
-    for (MainCommand c : {MainCommand::VerPendencia, MainCommand::Fechar, MainCommand::QuestPre,
-                          MainCommand::VerErros})
-        host.setCommandEnabled(c, false);
-    for (MainCommand c : {MainCommand::Backup, MainCommand::QuestBranco, MainCommand::Restore,
-                          MainCommand::Importar, MainCommand::Reparar, MainCommand::Transmitir,
-                          MainCommand::Abrir, MainCommand::Cadastrar})
-        host.setCommandEnabled(c, true);
-}
-
 } // namespace qov

@@ -70,8 +70,4 @@ QVector<EmpresaListada> listaEmpresas(TDmquestionario &dm, const QString &tabela
 bool fechaEmpresa(TDmquestionario &dm, IMainWindowHost &host,
                   const std::function<bool()> &fechaJanela);
 
-// The main-window command states of the three situations.
-void aplicaEstadoEmpresaAberta(IMainWindowHost &host);
-void aplicaEstadoEmpresaFechada(IMainWindowHost &host);
-
 } // namespace qov

@@ -238,7 +238,7 @@ void TFrmAbreCnpj::btnexcluirClick()
 
 void TFrmAbreCnpj::done(int result)
 {
-    MainWindowFields &c = m_host.campos();
+    MainWindowFields c = m_host.campos();
     c.ImportaDoCadastro = false;
     const auto sel = m_lista_w->selectedItems();
     if (m_modo != ModoAbrir && m_lista && c.ResultadoSelecao != 2)

@@ -1,5 +1,6 @@
 #include "entry/ui/mform.h"
 
+#include "app/bloqueio.h"
 #include "app/error_focus.h"
 #include "app/main_window_host.h"
 #include "app/messages.h"
@@ -228,15 +229,46 @@ void TmForm::selectOutlineItem(int topico, bool opening)
 
 void TmForm::selecionaTopico(int topico)
 {
-    if (topico < 1 || topico > m_items.size())
+    if (topico == 0) {
+        const bool previous = m_selecting;
+        m_selecting = true;
+        m_outline->setCurrentItem(nullptr);
+        m_selecting = previous;
         return;
-    if (topicoSelecionado() == topico)
+    }
+    if (topico < 1 || topico > m_items.size() || topicoSelecionado() == topico)
+        return;
+    selectOutlineItem(topico, true);
+}
+
+void TmForm::abreTopico(int topico)
+{
+    if (topico >= 1 && topicoSelecionado() == topico)
         Outline1Click();
     else
-        selectOutlineItem(topico, true);
+        selecionaTopico(topico);
 }
 
 void TmForm::setOutlineLocked(bool locked) { m_outline->setEnabled(!locked); }
+
+QWidget *TmForm::janela() { return this; }
+void TmForm::reabreTopicoAtual() { Outline1Click(); }
+void TmForm::habilitaOutline() { m_outline->setEnabled(true); }
+bool TmForm::fechaQuestionario() { return fecha(); }
+
+bool TmForm::cadastroSedeAberto() const
+{
+    return m_formAtual && m_formAtual->className() == QLatin1String("TmdiCad03A");
+}
+
+bool TmForm::event(QEvent *event)
+{
+    if (event->type() == WM_BLOQUEIO) {
+        setOutlineLocked(!static_cast<BloqueioEvent *>(event)->desbloqueia());
+        return true;
+    }
+    return QWidget::event(event);
+}
 
 void TmForm::showEvent(QShowEvent *event)
 {
@@ -250,15 +282,14 @@ void TmForm::showEvent(QShowEvent *event)
 void TmForm::FormShow()
 {
     ConfirmaErro().clear();
-    selecionaTopico(1);
+    abreTopico(1);
     m_outline->expandAll();
     QString root = m_host.campos().EmpresaSelecionada;
     if (TDmquestionario *dm = Dmquestionario())
         if (dm->QryCad->isOpen() && !dm->QryCad->asString("EMPRESA").isEmpty())
             root = dm->QryCad->asString("EMPRESA");
-    m_host.setEmpresaAtual(root);
     errorFocus().MostraIntro = true;
-    aplicaEstadoEmpresaAberta(m_host);
+    m_host.questionarioExibido(root);
 }
 
 ChapterWindow *TmForm::criaCapitulo(int topico)
@@ -452,7 +483,7 @@ void TmForm::navega(int direction)
         f.PosCampo = direction > 0 ? qMin(f.PosCampo + 1, f.TotCampos) : qMax(f.PosCampo - 1, 1);
         f.CampoFoco.clear();
         f.TopicoAlvo = f.TopicosErro.value(f.PosCampo - 1);
-        selecionaTopico(f.TopicoAlvo);
+        abreTopico(f.TopicoAlvo);
         f.CampoFoco = f.CamposErro.value(f.PosCampo - 1);
         FocaErro(m_formAtual);
     } catch (...) {
@@ -553,8 +584,8 @@ bool TmForm::fecha()
             }
         }
     }
-    aplicaEstadoEmpresaFechada(m_host);
     f.clearNavigation();
+    m_host.questionarioFechado();
     if (s_instance == this)
         s_instance = nullptr;
     m_closing = true;

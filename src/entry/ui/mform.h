@@ -3,6 +3,8 @@
 // chapter area with exactly one live chapter, the heading with CNPJ and
 // name, and the error navigation that leads from a message of the error list
 // to its fields (error bar with previous / next / justify / confirm).
+#include "app/ui/shell_features.h"
+
 #include <QWidget>
 #include <functional>
 
@@ -18,7 +20,7 @@ namespace qov {
 class ChapterWindow;
 class IMainWindowHost;
 
-class TmForm : public QWidget {
+class TmForm : public QWidget, public IJanelaQuestionario {
     Q_OBJECT
 public:
     explicit TmForm(IMainWindowHost &host, QWidget *parent = nullptr);
@@ -47,11 +49,21 @@ public:
     QString razaoMostrada() const;
 
     QTreeWidget *outline() const { return m_outline; }
-    int topicoSelecionado() const; // 1-based, 0 when none
+    int topicoSelecionado() const override; // 1-based, 0 when none
     // Opens the topic selected in the outline (saving the chapter being left).
     void Outline1Click();
-    // Selects a topic; when it already is the selected one it is re-opened.
-    void selecionaTopico(int topico);
+    // Selects a topic in the outline, opening it when it is another one; 0
+    // selects none.
+    void selecionaTopico(int topico) override;
+    // Opens a topic: re-opens it when it is the selected one, else selects it.
+    void abreTopico(int topico);
+
+    // What the main window asks of the questionnaire window.
+    QWidget *janela() override;
+    void reabreTopicoAtual() override;
+    void habilitaOutline() override;
+    bool fechaQuestionario() override;
+    bool cadastroSedeAberto() const override;
 
     ChapterWindow *FormAtual() const { return m_formAtual; }
     QWidget *BarraErro() const { return m_barraErro; }
@@ -78,6 +90,7 @@ signals:
     void fechado();
 
 protected:
+    bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;

@@ -102,8 +102,11 @@ public:
         }
         f.CampoFoco = names.value(0);
         f.TipoErro = item.image;
-        if (TmForm *form = TmForm::instance())
+        if (TmForm *form = TmForm::instance()) {
+            if (form->topicoSelecionado() == f.TopicoAlvo)
+                form->reabreTopicoAtual();
             form->selecionaTopico(f.TopicoAlvo);
+        }
         f.MostraIntro = true;
     }
 };
