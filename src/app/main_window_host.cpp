@@ -1,7 +1,9 @@
 #include "app/main_window_host.h"
 
 #include "app/contexto_pesquisa.h"
+#include "app/critica.h"
 #include "app/error_focus.h"
+#include "app/messages.h"
 #include "data/dmquestionario.h"
 
 namespace qov {
@@ -29,8 +31,16 @@ void PlainMainWindowHost::executaCritica()
             dm->GravaDataSet(q);
     }
     ErrorFocusState &f = errorFocus();
-    if (m_critique)
+    if (m_critique) {
         m_critique();
+    } else if (TDmquestionario *dm = Dmquestionario()) {
+        dm->QryJust->close();
+        try {
+            executaMotorCritica(*dm);
+        } catch (const DbError &e) {
+            CaixaErro(e.message());
+        }
+    }
     const bool any = contexto().ListaErros().count() > 0;
     f.ListaAtiva = any;
     f.HaErros = any;

@@ -68,8 +68,8 @@ public:
 };
 
 // A host without a main window: keeps command states and fields in memory;
-// its critique command saves the company datasets and runs the engine given
-// to setCritique (none: the list stays as it is).
+// its critique command saves the company datasets and runs the program's
+// validation engine (or the run given to setCritique) into the context's list.
 class PlainMainWindowHost : public IMainWindowHost {
 public:
     PlainMainWindowHost();

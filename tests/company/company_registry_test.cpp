@@ -4,6 +4,7 @@
 #include "app/contexto_pesquisa.h"
 #include "app/error_focus.h"
 #include "app/main_window_host.h"
+#include "critique/focus_lists.h"
 #include "app/text_utils.h"
 #include "company/company_registry.h"
 #include "data/dmquestionario.h"
@@ -135,6 +136,17 @@ TEST_F(RegistryTest, ClosingMarksByTheCritiqueOutcome)
     EXPECT_FALSE(abreEmpresaCadastrada(dm, host, "99999999"));
     EXPECT_EQ(recorder.texts(MessageKind::Erro).last(),
               "Erro de Abertura nas tabelas de Infcad, Infemp e InfReg");
+}
+
+TEST_F(RegistryTest, PlainHostRunsTheValidationEngine)
+{
+    ASSERT_TRUE(criaEmpresa(dm, "12345678", "0001", "95"));
+    ASSERT_TRUE(fechaEmpresa(dm, host, [] { return true; }));
+    // A company with nothing filled in has messages: it stays marked.
+    EXPECT_GT(contexto().ListaErros().count(), 0);
+    EXPECT_EQ(contexto().ListaErros().count(), CamposFocus().campos.size());
+    EXPECT_TRUE(errorFocus().HaErros);
+    EXPECT_EQ(dm.DbQov.scalar("select MARCAERRO from InfCad").toString(), "E");
 }
 
 TEST_F(RegistryTest, OpeningStartsAMissingCompanyRow)
