@@ -1,14 +1,20 @@
 #include "app/ui/shell_features.h"
 
+#include "app/ui/frm_qov_inf.h"
 #include "company/ui/shell_integration.h"
+#include "data/dmquestionario.h"
+#include "import/ui/frm_importa_quest.h"
 
 namespace qov {
 
-// Each subsystem adds its windows here once they exist, e.g.
-//   features.novoCnpj = [](TFrmQovInf &w) { TfrmNovoCnpj dlg(&w); dlg.exec(); };
+// Each subsystem plugs its windows into the main window's commands here.
 void installFeatures(ShellFeatures &features)
 {
     installCompanyFeatures(features);
+    features.importarArquivo = [](TFrmQovInf &window, const QString &arquivo) {
+        if (TDmquestionario *dm = Dmquestionario())
+            TfrmImportaQuest::ImportaQuestionario(&window, dm->DbQov, arquivo);
+    };
 }
 
 } // namespace qov

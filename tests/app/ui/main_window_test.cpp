@@ -172,7 +172,7 @@ TEST_F(ShellTest, CommandsWithoutTheirFeatureStayDisabled)
     startDataModule();
     // The state says enabled, but without the other subsystems' windows nothing pretends.
     for (Cmd c : {TFrmQovInf::Gravar, TFrmQovInf::Backup, TFrmQovInf::Restore,
-                  TFrmQovInf::Importar, TFrmQovInf::ImportarArquivo,
+                  TFrmQovInf::Importar,
                   TFrmQovInf::TransmitirInternet, TFrmQovInf::ObterRecibo}) {
         EXPECT_TRUE(w->estado(c)) << c;
         EXPECT_FALSE(w->menuItem(c)->isEnabled()) << c;
@@ -187,7 +187,8 @@ TEST_F(ShellTest, CommandsWithoutTheirFeatureStayDisabled)
     EXPECT_FALSE(w->findChild<QAction *>("mnImprimirErros")->isEnabled());
     // Live commands of the window itself.
     for (Cmd c : {TFrmQovInf::ConfigImp, TFrmQovInf::Pesquisar, TFrmQovInf::Calculadora,
-                  TFrmQovInf::Conteudo, TFrmQovInf::Sobre, TFrmQovInf::Sair})
+                  TFrmQovInf::Conteudo, TFrmQovInf::Sobre, TFrmQovInf::Sair,
+                  TFrmQovInf::ImportarArquivo})
         EXPECT_TRUE(w->menuItem(c)->isEnabled()) << c;
 
     // Hooks plug in and are called by their commands.
