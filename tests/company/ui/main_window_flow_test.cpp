@@ -13,6 +13,7 @@
 #include "entry/ui/mform.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -124,6 +125,12 @@ TEST_F(MainWindowFlowTest, RegisterValidateFollowAMessageAndClose)
         form->spProxClick();
     EXPECT_EQ(form->topicoSelecionado(), TopicoDoCapitulo("008"));
     EXPECT_EQ(QApplication::focusWidget()->objectName(), "db008V0046");
+
+    if (!qEnvironmentVariableIsEmpty("QOV_SCREENSHOTS")) {
+        w->resize(1280, 900);
+        QCoreApplication::processEvents();
+        w->grab().save(QDir(qEnvironmentVariable("QOV_SCREENSHOTS")).filePath("principal.png"));
+    }
 
     QPointer<TmForm> guard(form);
     w->executa(TFrmQovInf::Fechar);
