@@ -11,13 +11,14 @@
 #include "entry/ui/mform.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QTemporaryDir>
-#include <QKeyEvent>
 #include <benchmark/benchmark.h>
 
-namespace {
+namespace
+{
 
 qov::TmForm *g_form = nullptr;
 
@@ -41,7 +42,12 @@ void BM_OpenTopic(benchmark::State &state)
     state.SetLabel(qov::topicos().at(topic - 1).code.toStdString());
 }
 BENCHMARK(BM_OpenTopic)
-    ->Arg(6)->Arg(7)->Arg(11)->Arg(15)->Arg(19)->Arg(20)
+    ->Arg(6)
+    ->Arg(7)
+    ->Arg(11)
+    ->Arg(15)
+    ->Arg(19)
+    ->Arg(20)
     ->Unit(benchmark::kMillisecond);
 
 void BM_KeystrokeWithTotals(benchmark::State &state)
@@ -98,7 +104,12 @@ void BM_BuildChapter(benchmark::State &state)
     state.SetLabel(code.toStdString());
 }
 BENCHMARK(BM_BuildChapter)
-    ->Arg(6)->Arg(7)->Arg(11)->Arg(15)->Arg(19)->Arg(20)
+    ->Arg(6)
+    ->Arg(7)
+    ->Arg(11)
+    ->Arg(15)
+    ->Arg(19)
+    ->Arg(20)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -6,7 +6,8 @@
 #include "app/messages.h"
 #include "data/dmquestionario.h"
 
-namespace qov {
+namespace qov
+{
 
 PlainMainWindowHost::PlainMainWindowHost()
 {
@@ -65,9 +66,9 @@ void PlainMainWindowHost::questionarioExibido(const QString &empresa)
     for (MainCommand c : {MainCommand::VerPendencia, MainCommand::Fechar, MainCommand::QuestPre,
                           MainCommand::Transmitir})
         setCommandEnabled(c, true);
-    for (MainCommand c : {MainCommand::Cadastrar, MainCommand::Abrir, MainCommand::Backup,
-                          MainCommand::QuestBranco, MainCommand::Restore, MainCommand::Importar,
-                          MainCommand::Reparar})
+    for (MainCommand c :
+         {MainCommand::Cadastrar, MainCommand::Abrir, MainCommand::Backup, MainCommand::QuestBranco,
+          MainCommand::Restore, MainCommand::Importar, MainCommand::Reparar})
         setCommandEnabled(c, false);
 }
 

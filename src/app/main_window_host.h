@@ -7,36 +7,38 @@
 #include <QString>
 #include <functional>
 
-namespace qov {
+namespace qov
+{
 
 // Commands whose menu item and toolbar button change state together.
 enum class MainCommand {
-    Cadastrar,     // mnCadastrar / SbNovoCnpj
-    Abrir,         // mnAbrir / sbAbreCnpj
-    Fechar,        // mnfechar / spFechar
-    VerPendencia,  // mnVerPendencia / spcritica
-    VerErros,      // mnVerErros / spVerErros
-    QuestBranco,   // mnQuestBranco (the menu item only; its button stays enabled)
-    QuestPre,      // mnQuestPre / spQuestPre
-    Transmitir,    // mnTransmitir / SbInternet
-    Backup,        // mnBackup / SbBackup
-    Restore,       // mnRestore / Sbrestore
-    Importar,      // mnImportar / SpImportar
-    Reparar,       // mnReparar / spRepararBanco
+    Cadastrar,    // mnCadastrar / SbNovoCnpj
+    Abrir,        // mnAbrir / sbAbreCnpj
+    Fechar,       // mnfechar / spFechar
+    VerPendencia, // mnVerPendencia / spcritica
+    VerErros,     // mnVerErros / spVerErros
+    QuestBranco,  // mnQuestBranco (the menu item only; its button stays enabled)
+    QuestPre,     // mnQuestPre / spQuestPre
+    Transmitir,   // mnTransmitir / SbInternet
+    Backup,       // mnBackup / SbBackup
+    Restore,      // mnRestore / Sbrestore
+    Importar,     // mnImportar / SpImportar
+    Reparar,      // mnReparar / spRepararBanco
 };
 inline constexpr int kMainCommandCount = 12;
 
 // Public fields of the main window read and written by other windows: each a
 // reference to where the host keeps it.
 struct MainWindowFields {
-    QString &EmpresaSelecionada;   // root chosen in the company dialogs
-    QString &RazaoAtual;           // name of the open company
-    bool &ImportaDoCadastro;       // previous-year import on behalf of the new-company dialog
-    int &ResultadoSelecao;         // 1 action button, 2 cancelled
-    bool &SelecaoUnica;            // the import selection held exactly one company
+    QString &EmpresaSelecionada; // root chosen in the company dialogs
+    QString &RazaoAtual;         // name of the open company
+    bool &ImportaDoCadastro;     // previous-year import on behalf of the new-company dialog
+    int &ResultadoSelecao;       // 1 action button, 2 cancelled
+    bool &SelecaoUnica;          // the import selection held exactly one company
 };
 
-class IMainWindowHost {
+class IMainWindowHost
+{
 public:
     virtual ~IMainWindowHost() = default;
 
@@ -70,7 +72,8 @@ public:
 // A host without a main window: keeps command states and fields in memory;
 // its critique command saves the company datasets and runs the program's
 // validation engine (or the run given to setCritique) into the context's list.
-class PlainMainWindowHost : public IMainWindowHost {
+class PlainMainWindowHost : public IMainWindowHost
+{
 public:
     PlainMainWindowHost();
     void setCommandEnabled(MainCommand command, bool enabled) override;

@@ -6,8 +6,10 @@
 #include "company/company_registry.h"
 #include "data/dmquestionario.h"
 
-namespace qov::cli {
-namespace {
+namespace qov::cli
+{
+namespace
+{
 
 const char *const kUsage = "usage: qov register CNPJ14 [--razao TEXT]\n";
 

@@ -5,15 +5,20 @@
 #include "app/text_utils.h"
 #include "data/settings.h"
 
-namespace qov {
+namespace qov
+{
 
 const char *const kQryCadPorEmpresa = "Select * from InfCad Where Empresa =:pempresa ";
 
-namespace {
+namespace
+{
 
 const QStringList kNomesTabelas = {"InfCad", "InfEmp", "InfReg", "InfJust"};
 
-QString anoReferencia() { return QString::fromLatin1(settings::AnoReferencia); }
+QString anoReferencia()
+{
+    return QString::fromLatin1(settings::AnoReferencia);
+}
 
 } // namespace
 
@@ -64,8 +69,8 @@ bool empresaCadastrada(TDmquestionario &dm, const QString &raiz)
     }
 }
 
-bool criaEmpresa(TDmquestionario &dm, const QString &raiz, const QString &sufixo,
-                 const QString &dv, const QString &razao)
+bool criaEmpresa(TDmquestionario &dm, const QString &raiz, const QString &sufixo, const QString &dv,
+                 const QString &razao)
 {
     const VerificacaoCnpj v = verificaNovoCnpj(dm, raiz, sufixo, dv);
     if (!v.aceito()) {
@@ -144,8 +149,10 @@ bool excluiEmpresa(TDmquestionario &dm, const QString &raiz)
     };
     const Passo passos[] = {
         {"Delete From InfJust Where empresa =:pempresa ", "Erro de gravação na tabela InfJust"},
-        {"Delete From Infreg_Imp Where empresa =:pempresa ", "Erro na exclusão na tabela Infreg_Imp"},
-        {"Delete From Infcomplem Where empresa =:pempresa ", "Erro na exclusão na tabela Infcomplem"},
+        {"Delete From Infreg_Imp Where empresa =:pempresa ",
+         "Erro na exclusão na tabela Infreg_Imp"},
+        {"Delete From Infcomplem Where empresa =:pempresa ",
+         "Erro na exclusão na tabela Infcomplem"},
     };
     Query *q = dm.QryGravaJust;
     for (const Passo &p : passos) {
@@ -225,8 +232,8 @@ bool fechaEmpresa(TDmquestionario &dm, IMainWindowHost &host,
             dm.QryCad->edit();
             dm.QryCad->setValue("MARCAERRO", QStringLiteral("E"));
         } else {
-            for (Query *q : {dm.QryCad, dm.QryEmp, dm.QryReg, dm.QryJust, dm.qryInfComplem,
-                             dm.qryReg_Imp})
+            for (Query *q :
+                 {dm.QryCad, dm.QryEmp, dm.QryReg, dm.QryJust, dm.qryInfComplem, dm.qryReg_Imp})
                 dm.GravaDataSet(q);
             dm.QryCad->edit();
             dm.QryCad->setValue("MARCAERRO", QStringLiteral(" "));

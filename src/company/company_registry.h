@@ -10,7 +10,8 @@
 #include <QVector>
 #include <functional>
 
-namespace qov {
+namespace qov
+{
 
 // QryCad's statement while it is filtered by company.
 extern const char *const kQryCadPorEmpresa;
@@ -38,8 +39,8 @@ bool empresaCadastrada(TDmquestionario &dm, const QString &raiz);
 // InfJust), leaves the four datasets open in edit state for it and
 // recalculates the totals. Refuses (false, with the message) a CNPJ that
 // verificaNovoCnpj refuses.
-bool criaEmpresa(TDmquestionario &dm, const QString &raiz, const QString &sufixo,
-                 const QString &dv, const QString &razao = QString());
+bool criaEmpresa(TDmquestionario &dm, const QString &raiz, const QString &sufixo, const QString &dv,
+                 const QString &razao = QString());
 
 // Loads a registered company into the data module (datasets in edit state,
 // totals recalculated) and tells the main window its root and name.

@@ -1,8 +1,10 @@
 #include "entry/chapter_items.h"
 
-namespace qov {
+namespace qov
+{
 
-namespace {
+namespace
+{
 
 const QString kEmp = QStringLiteral("II - Informações da Empresa");
 const QString kReg = QStringLiteral("III - Dados de Regionalização");
@@ -11,10 +13,14 @@ const QStringList kMoneyNotes = {QStringLiteral("VALORES EM REAIS"),
 
 // Item code "021A" -> variable "V0021A"; the two forms' own exceptions are
 // given explicitly by the callers.
-QString variableOf(const QString &code) { return QStringLiteral("V0") + code; }
+QString variableOf(const QString &code)
+{
+    return QStringLiteral("V0") + code;
+}
 
 // Builds a chapter whose items stand one per row in a single value column.
-class ListBuilder {
+class ListBuilder
+{
 public:
     explicit ListBuilder(ChapterDef &def) : m_def(def) {}
     ListBuilder &item(const QString &code, const QString &label, int width = 12,
@@ -56,8 +62,8 @@ private:
         m_def.rows.append({label, QString()});
         if (isTotal)
             m_def.totalRows.append(row);
-        m_def.items.append({code, variable.isEmpty() ? variableOf(code) : variable, row, 0, width,
-                            rule, isTotal});
+        m_def.items.append(
+            {code, variable.isEmpty() ? variableOf(code) : variable, row, 0, width, rule, isTotal});
         return *this;
     }
     ChapterDef &m_def;
@@ -77,12 +83,33 @@ ChapterDef chapter(const QString &code, const QString &className, const QString 
 
 const QStringList &ufNames()
 {
-    static const QStringList names = {
-        "Rondônia", "Acre", "Amazonas", "Roraima", "Pará", "Amapá", "Tocantins", "Maranhão",
-        "Piauí", "Ceará", "Rio Grande do Norte", "Paraíba", "Pernambuco", "Alagoas", "Sergipe",
-        "Bahia", "Minas Gerais", "Espírito Santo", "Rio de Janeiro", "São Paulo", "Paraná",
-        "Santa Catarina", "Rio Grande do Sul", "Mato Grosso do Sul", "Mato Grosso", "Goiás",
-        "Distrito Federal"};
+    static const QStringList names = {"Rondônia",
+                                      "Acre",
+                                      "Amazonas",
+                                      "Roraima",
+                                      "Pará",
+                                      "Amapá",
+                                      "Tocantins",
+                                      "Maranhão",
+                                      "Piauí",
+                                      "Ceará",
+                                      "Rio Grande do Norte",
+                                      "Paraíba",
+                                      "Pernambuco",
+                                      "Alagoas",
+                                      "Sergipe",
+                                      "Bahia",
+                                      "Minas Gerais",
+                                      "Espírito Santo",
+                                      "Rio de Janeiro",
+                                      "São Paulo",
+                                      "Paraná",
+                                      "Santa Catarina",
+                                      "Rio Grande do Sul",
+                                      "Mato Grosso do Sul",
+                                      "Mato Grosso",
+                                      "Goiás",
+                                      "Distrito Federal"};
     return names;
 }
 
@@ -114,7 +141,7 @@ QVector<ChapterDef> buildChapters()
 {
     QVector<ChapterDef> all;
 
-    {   // 05: four dates, four categories and their total each
+    { // 05: four dates, four categories and their total each
         ChapterDef d = chapter("005", "TmdiEmp005", kEmp, {"05 - NÚMERO DE PESSOAS OCUPADAS"}, {});
         d.heading = {QStringLiteral("Ano de {Y}"), QStringLiteral("Label18")};
         d.columns = {{"Em 31-03", {}}, {"Em 30-06", {}}, {"Em 30-09", {}}, {"Em 31-12", {}}};
@@ -131,7 +158,7 @@ QVector<ChapterDef> buildChapters()
             }
         all << d;
     }
-    {   // 06
+    { // 06
         ChapterDef d = chapter("006", "TmdiEmp006", kEmp, {"06 - DEMONSTRATIVO DA RECEITA NO ANO"});
         ListBuilder(d)
             .item("021", "Receita bruta de prestação de serviços")
@@ -161,13 +188,17 @@ QVector<ChapterDef> buildChapters()
             .named("Label1");
         d.hintName = "HintAtiv";
         d.hints = {
-            {"V0021", 385, 240,
+            {"V0021",
+             385,
+             240,
              {"  **ATENÇÃO** ", " As receitas brutas derivadas das atividades",
               "de lanchonetes, bares, restaurantes e similares,",
               "apesar de tributariamente serem consideradas ",
               "como comércio, economicamente são atividades de ",
               "serviço. Por isso, estas atividades devem ser incluídas", "neste código. "}},
-            {"V0024", 385, 240,
+            {"V0024",
+             385,
+             240,
              {"  **ATENÇÃO:* ", "   Preencher este campo somente se a empresa ",
               " apresentar receita de atividade industrial.",
               "   Inclui-se em atividades industriais: serviços",
@@ -175,7 +206,9 @@ QVector<ChapterDef> buildChapters()
               " usos comerciais, industriais, hospitalares e ",
               " para construção; e serviços exclusivos de ",
               " impressão de produtos gráficos para terceiros.", " "}},
-            {"V0025", 820, 380,
+            {"V0025",
+             820,
+             380,
              {" **ATENÇÃO**",
               " Preencher este campo se a empresa possui receita advinda das seguintes atividades:",
               " 1. Agricultura, pecuária, produção florestal, pesca e aquicultura:",
@@ -200,15 +233,17 @@ QVector<ChapterDef> buildChapters()
               "(grupo 43.2);",
               "    - obras de acabamento (grupo 43.3);",
               "    - outros serviços especializados para construção (grupo 43.9)."}},
-            {"V0030", 385, 230,
+            {"V0030",
+             385,
+             230,
              {" **ATENÇÃO**", " Preencher código 030 somente se for ",
-              " empresa pública (natureza jurídica 201-1) ", " ou empresa que receba transferência ",
-              " de recursos de governos com objetivo ", " de fomentar o desenvolvimento de uma ",
-              " atividade ou para controle de preço. "}},
+              " empresa pública (natureza jurídica 201-1) ",
+              " ou empresa que receba transferência ", " de recursos de governos com objetivo ",
+              " de fomentar o desenvolvimento de uma ", " atividade ou para controle de preço. "}},
         };
         all << d;
     }
-    {   // 07: percentages of the net revenue
+    { // 07: percentages of the net revenue
         ChapterDef d = chapter("007", "TmdiEmp007", kEmp, {"07 - ORIGEM DA RECEITA LÍQUIDA NO ANO"},
                                {"(Registrada no Código 028)"});
         d.columns = {{"PERCENTUAL", {}}};
@@ -221,7 +256,7 @@ QVector<ChapterDef> buildChapters()
                        "domiciliadas no exterior."};
         all << d;
     }
-    {   // 08
+    { // 08
         ChapterDef d = chapter("008", "TmdiEmp008", kEmp, {"08 - GASTOS COM PESSOAL NO ANO"},
                                {"Totais pagos ou devidos", kMoneyNotes[0], kMoneyNotes[1]});
         ListBuilder(d)
@@ -242,16 +277,20 @@ QVector<ChapterDef> buildChapters()
             .total("048", "Total (039 + 040 + 041 + 042 + 043 + 044 + 045 + 046 + 047 + 047A)");
         d.hintName = "HintPartic";
         d.hints = {
-            {"V0040", 385, 120,
+            {"V0040",
+             385,
+             120,
              {"  ATENÇÃO: ", "  Incluir somente a participação nos lucros dos ",
               "  funcionários e honorários de diretores com ", "  vínculo empregatícios. "}},
-            {"V0047A", 385, 120,
-             {"  ATENÇÃO: ", "  Preencher este campo somente ", "  se a empresa for uma cooperativa.",
-              " "}},
+            {"V0047A",
+             385,
+             120,
+             {"  ATENÇÃO: ", "  Preencher este campo somente ",
+              "  se a empresa for uma cooperativa.", " "}},
         };
         all << d;
     }
-    {   // 09
+    { // 09
         ChapterDef d = chapter("009", "TmdiEmp009", kEmp,
                                {"09 - GASTOS COM MATERIAIS UTILIZADOS NA PRESTAÇÃO DE SERVIÇOS ",
                                 "E EM OUTRAS ATIVIDADES NO ANO"});
@@ -269,7 +308,7 @@ QVector<ChapterDef> buildChapters()
             .total("055", "Total (049 + 049A + 050 + 051 + 052 + 053 + 054 + 054A)");
         all << d;
     }
-    {   // 10
+    { // 10
         ChapterDef d = chapter("010", "TmdiEmp010", kEmp,
                                {"10 - OUTROS CUSTOS E DESPESAS OPERACIONAIS NO ANO"});
         ListBuilder(d)
@@ -309,7 +348,7 @@ QVector<ChapterDef> buildChapters()
             .total("077", "Total (056 a 076, com 056A, 074A, 074B e 075B)");
         all << d;
     }
-    {   // 11
+    { // 11
         ChapterDef d = chapter("011", "TmdiEmp011", kEmp,
                                {"11 - DESPESAS FINANCEIRAS E DE PARTICIPAÇÕES NO ANO"});
         ListBuilder(d)
@@ -322,7 +361,7 @@ QVector<ChapterDef> buildChapters()
             .total("082", "Total (078 + 079 + 080 + 080A + 081)");
         all << d;
     }
-    {   // 12
+    { // 12
         ChapterDef d = chapter("012", "TmdiEmp012", kEmp,
                                {"12 - DEPRECIAÇÃO, AMORTIZAÇÃO, OUTRAS DESPESAS E",
                                 "CONSTITUIÇÃO DAS PROVISÕES NO ANO"});
@@ -338,19 +377,20 @@ QVector<ChapterDef> buildChapters()
             .total("087", "Total (083 + 083A + 084 + 085 + 086)");
         all << d;
     }
-    {   // 12A: saved with the others, no close handler of its own
-        ChapterDef d = chapter("12A", "TmdiEmp12A", "mdiEmp12A",
-                               {"12A - RESULTADO DO EXERCÍCIO APÓS A PROVISÃO PARA IMPOSTO DE RENDA",
-                                "E CONTRIBUIÇÃO SOCIAL SOBRE O LUCRO LÍQUIDO"},
-                               {"Preencher se for optante do Lucro Real, Presumido ou Arbitrado",
-                                kMoneyNotes[0], kMoneyNotes[1]});
+    { // 12A: saved with the others, no close handler of its own
+        ChapterDef d =
+            chapter("12A", "TmdiEmp12A", "mdiEmp12A",
+                    {"12A - RESULTADO DO EXERCÍCIO APÓS A PROVISÃO PARA IMPOSTO DE RENDA",
+                     "E CONTRIBUIÇÃO SOCIAL SOBRE O LUCRO LÍQUIDO"},
+                    {"Preencher se for optante do Lucro Real, Presumido ou Arbitrado",
+                     kMoneyNotes[0], kMoneyNotes[1]});
         d.savesOnClose = false;
         ListBuilder(d)
             .item("212", "Lucro (035) > (048 + 055 + 077 + 082 + 087)")
             .item("213", "Prejuízo (035) < (048 + 055 + 077 + 082 + 087)");
         all << d;
     }
-    {   // 13: three columns of fixed-asset rows, each with its total
+    { // 13: three columns of fixed-asset rows, each with its total
         ChapterDef d = chapter("013", "TmdiEmp013", kEmp,
                                {"13 - AQUISIÇÕES (exceto leasing ), PRODUÇÃO PRÓPRIA E MELHORIAS "
                                 "DO ATIVO IMOBILIZADO NO ANO"});
@@ -369,8 +409,8 @@ QVector<ChapterDef> buildChapters()
             const char *code;
             int row, column;
         } cells[] = {{"088", 0, 0}, {"089", 1, 0}, {"090", 2, 0}, {"090A", 3, 0}, {"091", 4, 0},
-                     {"092", 5, 0}, {"093", 6, 0}, {"227", 1, 1}, {"228", 2, 1}, {"229", 3, 1},
-                     {"230", 5, 1}, {"231", 6, 1}, {"232", 0, 2}, {"233", 1, 2}, {"234", 2, 2},
+                     {"092", 5, 0}, {"093", 6, 0}, {"227", 1, 1}, {"228", 2, 1},  {"229", 3, 1},
+                     {"230", 5, 1}, {"231", 6, 1}, {"232", 0, 2}, {"233", 1, 2},  {"234", 2, 2},
                      {"235", 3, 2}, {"236", 4, 2}, {"237", 5, 2}, {"238", 6, 2}};
         for (const auto &c : cells) {
             const bool isTotal = c.row == 6;
@@ -379,8 +419,9 @@ QVector<ChapterDef> buildChapters()
         }
         all << d;
     }
-    {   // 13A
-        ChapterDef d = chapter("13A", "TmdiEmp013A", kEmp, {"13A - BAIXAS DO ATIVO IMOBILIZADO NO ANO"});
+    { // 13A
+        ChapterDef d =
+            chapter("13A", "TmdiEmp013A", kEmp, {"13A - BAIXAS DO ATIVO IMOBILIZADO NO ANO"});
         ListBuilder(d)
             .item("094", "Terrenos")
             .item("095", "Edificações")
@@ -391,23 +432,23 @@ QVector<ChapterDef> buildChapters()
             .total("099", "Total", 12, InputRule::StrictDigits);
         all << d;
     }
-    {   // 13B: the fixed assets of both years
-        ChapterDef d = chapter("13B", "TmdiEmp013B", kEmp, {"13B - ATIVO IMOBILIZADO"},
-                               {kMoneyNotes[1]});
+    { // 13B: the fixed assets of both years
+        ChapterDef d =
+            chapter("13B", "TmdiEmp013B", kEmp, {"13B - ATIVO IMOBILIZADO"}, {kMoneyNotes[1]});
         d.columns = {{"VALOR EM REAIS {Y-1}", "Label3"}, {"VALOR EM REAIS {Y}", "Label24"}};
         d.rows = {{"Total do Ativo Imobilizado", {}}};
         d.items = {{"239", "V0239", 0, 0, 12, InputRule::Numbers, false},
                    {"240", "V0240", 0, 1, 12, InputRule::Numbers, false}};
         all << d;
     }
-    {   // 14
-        ChapterDef d = regional(
-            "014", "TmdiReg014", {"14 - DADOS DE REGIONALIZAÇÃO DE TODA EMPRESA"},
-            {"(Os códigos 127 e 155 devem corresponder aos códigos 020 e 039 a 042, "
-             "respectivamente)"},
-            {{"Pessoal Ocupado    em 31/12/{Y}", "Label3"},
-             {"Salários, Retiradas e Outras Remunerações no Ano", {}}},
-            {"Nº de Pessoas", "VALORES EM REAIS"}, 100, 6, 128);
+    { // 14
+        ChapterDef d =
+            regional("014", "TmdiReg014", {"14 - DADOS DE REGIONALIZAÇÃO DE TODA EMPRESA"},
+                     {"(Os códigos 127 e 155 devem corresponder aos códigos 020 e 039 a 042, "
+                      "respectivamente)"},
+                     {{"Pessoal Ocupado    em 31/12/{Y}", "Label3"},
+                      {"Salários, Retiradas e Outras Remunerações no Ano", {}}},
+                     {"Nº de Pessoas", "VALORES EM REAIS"}, 100, 6, 128);
         d.introduction = QStringLiteral(
             "  Este capítulo deverá ser preenchido com os totais de Pessoal Ocupado e Salários "
             "distribuídos pelas Unidades da Federação em que a empresa atua.\r\n"
@@ -415,13 +456,13 @@ QVector<ChapterDef> buildChapters()
             "filiais.");
         all << d;
     }
-    {   // 15
-        ChapterDef d = regional(
-            "015", "TmdiReg015", {"15 - DADOS DE REGIONALIZAÇÃO DA ATIVIDADE DE SERVIÇOS"},
-            {"(O código 211 deve corresponder ao código 021 + 021A + 022)"},
-            {{"Unidade Local de Prestação de Serviços c/ Receita Bruta no Ano", {}},
-             {"Receita Bruta de Prestação de Serviços no Ano", {}}},
-            {"Nº de Unidades Locais", "VALORES EM REAIS"}, 156, 5, 184);
+    { // 15
+        ChapterDef d =
+            regional("015", "TmdiReg015", {"15 - DADOS DE REGIONALIZAÇÃO DA ATIVIDADE DE SERVIÇOS"},
+                     {"(O código 211 deve corresponder ao código 021 + 021A + 022)"},
+                     {{"Unidade Local de Prestação de Serviços c/ Receita Bruta no Ano", {}},
+                      {"Receita Bruta de Prestação de Serviços no Ano", {}}},
+                     {"Nº de Unidades Locais", "VALORES EM REAIS"}, 156, 5, 184);
         d.introduction = QStringLiteral(
             "  O capítulo 15 deverá ser preenchido com os totais de Unidades Locais e de Receita "
             "Bruta de Prestação de Serviços por Unidade da Federação, onde ocorrer o fato gerador "

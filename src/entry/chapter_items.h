@@ -8,7 +8,8 @@
 #include <QStringList>
 #include <QVector>
 
-namespace qov {
+namespace qov
+{
 
 // Key rule of an entry field (the families of the chapter windows).
 enum class InputRule {
@@ -30,8 +31,8 @@ struct ChapterItem {
     QString code;     // printed item code ("021A"); empty for unnumbered fields
     QString variable; // column of the dataset ("V0021A")
     int row = 0;
-    int column = 0;   // -1: the field stands where the row's label would be
-    int width = 12;   // characters that may be typed
+    int column = 0; // -1: the field stands where the row's label would be
+    int width = 12; // characters that may be typed
     InputRule rule = InputRule::Numbers;
     bool total = false;
 };
@@ -52,15 +53,15 @@ struct ChapterDef {
     QStringList notes;   // explanatory labels under the title
     ChapterSource source = ChapterSource::Emp;
     bool savesOnClose = true;
-    ChapterText heading;             // a caption above the columns ("Ano de {Y}")
-    QVector<ChapterText> columns;    // column headers (empty: one unnamed value column)
-    QStringList columnNotes;         // a second, smaller line under each header
-    QVector<ChapterText> rows;       // row labels
-    QVector<int> totalRows;          // rows shown as totals (bold)
-    QVector<ChapterItem> items;      // in entry (tab) order
-    QString hintName;                // object name of the balloon ("HintAtiv")
+    ChapterText heading;          // a caption above the columns ("Ano de {Y}")
+    QVector<ChapterText> columns; // column headers (empty: one unnamed value column)
+    QStringList columnNotes;      // a second, smaller line under each header
+    QVector<ChapterText> rows;    // row labels
+    QVector<int> totalRows;       // rows shown as totals (bold)
+    QVector<ChapterItem> items;   // in entry (tab) order
+    QString hintName;             // object name of the balloon ("HintAtiv")
     QVector<ChapterHint> hints;
-    QString introduction;            // shown when the chapter opens from the outline
+    QString introduction; // shown when the chapter opens from the outline
     QStringList footnotes;
 };
 

@@ -4,18 +4,21 @@
 #include "app/contexto_pesquisa.h"
 #include "app/error_focus.h"
 #include "app/main_window_host.h"
-#include "critique/focus_lists.h"
 #include "app/text_utils.h"
 #include "company/company_registry.h"
+#include "critique/focus_lists.h"
 #include "data/dmquestionario.h"
 #include "data/settings.h"
 
 #include <QProcess>
 
-namespace qov::test {
-namespace {
+namespace qov::test
+{
+namespace
+{
 
-class RegistryTest : public ::testing::Test {
+class RegistryTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -82,9 +85,11 @@ TEST_F(RegistryTest, DeletionRemovesEveryRowOfTheCompanyOnly)
     ASSERT_TRUE(criaEmpresa(dm, "12345678", "0001", "95"));
     ASSERT_TRUE(criaEmpresa(dm, "11222333", "0001", "81"));
     for (const char *root : {"12345678", "11222333"}) {
-        dm.DbQov.execute("insert into InfJust (ANOPESQ, EMPRESA, CODERRO) values ('2024', :e, '088')",
+        dm.DbQov.execute(
+            "insert into InfJust (ANOPESQ, EMPRESA, CODERRO) values ('2024', :e, '088')",
+            {{"e", root}});
+        dm.DbQov.execute("insert into InfReg_Imp (ANOPESQ, EMPRESA) values ('2024', :e)",
                          {{"e", root}});
-        dm.DbQov.execute("insert into InfReg_Imp (ANOPESQ, EMPRESA) values ('2024', :e)", {{"e", root}});
         dm.DbQov.execute("insert into InfComplem (ANOPESQ, EMPRESA, CODERRO, ITEM, CNAE, QUESTAO) "
                          "values ('2024', :e, '316', '001', '6201', '1')",
                          {{"e", root}});
@@ -96,8 +101,8 @@ TEST_F(RegistryTest, DeletionRemovesEveryRowOfTheCompanyOnly)
         EXPECT_EQ(rows(t, "11222333"), 1) << t;
     }
     EXPECT_EQ(recorder.texts(MessageKind::Aviso), QStringList{"CNPJ excluído"});
-    EXPECT_EQ(dm.QryGravaJust->sql(),
-              "Update InfJust \r\nset Justerro =:pjust\r\n Where empresa =:Pempresa\r\n And Coderro = :perro");
+    EXPECT_EQ(dm.QryGravaJust->sql(), "Update InfJust \r\nset Justerro =:pjust\r\n Where empresa "
+                                      "=:Pempresa\r\n And Coderro = :perro");
     EXPECT_TRUE(atualizaComandosDaLista(dm, host));
     EXPECT_TRUE(host.isCommandEnabled(MainCommand::Abrir));
     recorder.scriptedAnswers = {ResultYes};

@@ -7,8 +7,10 @@
 #include <QSet>
 #include <gtest/gtest.h>
 
-namespace qov {
-namespace {
+namespace qov
+{
+namespace
+{
 
 TEST(ChapterItemsTest, EveryItemIsAColumnOfItsTableOnce)
 {
@@ -41,8 +43,9 @@ TEST(ChapterItemsTest, EveryItemIsAColumnOfItsTableOnce)
             EXPECT_TRUE(seen.contains(c.name)) << c.name.toStdString();
     for (const ColumnDef &c : emp.columns) {
         const int n = variableNumber(c.name);
-        const bool entered = c.name.startsWith("V0") && c.name.size() == 5 &&
-                             ((n >= 1 && n <= 99) || n == 212 || n == 213 || (n >= 227 && n <= 240));
+        const bool entered =
+            c.name.startsWith("V0") && c.name.size() == 5 &&
+            ((n >= 1 && n <= 99) || n == 212 || n == 213 || (n >= 227 && n <= 240));
         if (entered)
             EXPECT_TRUE(seen.contains(c.name)) << c.name.toStdString();
     }

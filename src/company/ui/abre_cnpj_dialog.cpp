@@ -19,7 +19,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-namespace qov {
+namespace qov
+{
 
 TFrmAbreCnpj::TFrmAbreCnpj(IMainWindowHost &host, QWidget *parent) : QDialog(parent), m_host(host)
 {
@@ -73,9 +74,10 @@ TFrmAbreCnpj::TFrmAbreCnpj(IMainWindowHost &host, QWidget *parent) : QDialog(par
         reject();
     });
     connect(m_ajuda, &QPushButton::clicked, this, [] {
-        const QString help = QDir(settings::programFolder())
-                                 .filePath(QStringLiteral("HELPQOVINFO%1.HTM")
-                                               .arg(QString::fromLatin1(settings::AnoReferencia).right(2)));
+        const QString help =
+            QDir(settings::programFolder())
+                .filePath(QStringLiteral("HELPQOVINFO%1.HTM")
+                              .arg(QString::fromLatin1(settings::AnoReferencia).right(2)));
         QUrl url = QUrl::fromLocalFile(help);
         url.setFragment(QStringLiteral("Ferramentas"));
         QDesktopServices::openUrl(url);
@@ -161,8 +163,8 @@ void TFrmAbreCnpj::aplicaModo()
         {QStringLiteral("Restauração da cópia de segurança"),
          QStringLiteral("Selecione a empresa a ser restaurada e clique no botão Restaurar"),
          QStringLiteral("Restaurar")},
-        {QStringLiteral("Abrir Questionário"),
-         QStringLiteral("Selecione o CNPJ que deseja abrir:"), QString()},
+        {QStringLiteral("Abrir Questionário"), QStringLiteral("Selecione o CNPJ que deseja abrir:"),
+         QString()},
         {QStringLiteral("Importação dos dados de ") + QString::number(anterior),
          QStringLiteral("Selecione as empresas a serem importadas e clique no botão Importar"),
          QStringLiteral("Importar")},

@@ -9,11 +9,13 @@ class QLabel;
 class QPushButton;
 class QTreeWidget;
 
-namespace qov {
+namespace qov
+{
 
 class IMainWindowHost;
 
-class TFrmAbreCnpj : public QDialog {
+class TFrmAbreCnpj : public QDialog
+{
     Q_OBJECT
 public:
     enum Modo { ModoBackup = 0, ModoRestore = 1, ModoAbrir = 2, ModoImportacao = 3 };

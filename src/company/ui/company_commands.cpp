@@ -7,14 +7,14 @@
 #include "data/dmquestionario.h"
 #include "entry/ui/mform.h"
 
-namespace qov {
+namespace qov
+{
 
 TmForm *abreJanelaQuestionario(IMainWindowHost &host)
 {
     if (TmForm *open = TmForm::instance())
         return open;
     auto *form = new TmForm(host);
-    form->setAttribute(Qt::WA_DeleteOnClose, false);
     TmForm::present(form);
     return form;
 }
@@ -27,7 +27,8 @@ TmForm *registerNewCompany(QWidget *parent, IMainWindowHost &host)
     const QString cnpj = dialog.cnpjCriado();
     TmForm *form = abreJanelaQuestionario(host);
     TDmquestionario *dm = Dmquestionario();
-    form->setCabecalho(cnpj, dm && dm->QryCad->isOpen() ? dm->QryCad->asString("RAZAO") : QString());
+    form->setCabecalho(cnpj,
+                       dm && dm->QryCad->isOpen() ? dm->QryCad->asString("RAZAO") : QString());
     host.setEmpresaAtual(cnpj.left(8));
     host.setCommandEnabled(MainCommand::Cadastrar, false);
     host.setCommandEnabled(MainCommand::Abrir, false);

@@ -5,7 +5,8 @@
 
 class QWidget;
 
-namespace qov {
+namespace qov
+{
 
 class IMainWindowHost;
 class TmForm;

@@ -17,12 +17,17 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-namespace qov {
+namespace qov
+{
 
-namespace {
+namespace
+{
 std::function<bool(const QString &)> s_previousYearImport;
 
-bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+bool isDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
 } // namespace
 
 void FocusPressButton::focusInEvent(QFocusEvent *event)
@@ -68,7 +73,8 @@ TfrmNovoCnpj::TfrmNovoCnpj(IMainWindowHost &host, QWidget *parent) : QDialog(par
     g->addWidget(new QLabel(QStringLiteral("Status"), m_group), 0, 3);
     m_status = new QLabel(QStringLiteral("Aguardando CNPJ..."), m_group);
     m_status->setObjectName("lblstatus");
-    m_status->setMinimumWidth(m_status->fontMetrics().horizontalAdvance("Questionário já existente") + 8);
+    m_status->setMinimumWidth(
+        m_status->fontMetrics().horizontalAdvance("Questionário já existente") + 8);
     QFont bold = m_status->font();
     bold.setBold(true);
     m_status->setFont(bold);
@@ -97,7 +103,10 @@ TfrmNovoCnpj::TfrmNovoCnpj(IMainWindowHost &host, QWidget *parent) : QDialog(par
     setFixedSize(qMax(sizeHint().width(), 430), 142);
 }
 
-void TfrmNovoCnpj::setStatus(const QString &text) { m_status->setText(text); }
+void TfrmNovoCnpj::setStatus(const QString &text)
+{
+    m_status->setText(text);
+}
 
 void TfrmNovoCnpj::focaSepuder(QWidget *w)
 {

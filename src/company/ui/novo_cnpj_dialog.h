@@ -10,12 +10,14 @@ class QLabel;
 class QLineEdit;
 class QGroupBox;
 
-namespace qov {
+namespace qov
+{
 
 class IMainWindowHost;
 
 // A button that presses itself when it receives the focus.
-class FocusPressButton : public QPushButton {
+class FocusPressButton : public QPushButton
+{
     Q_OBJECT
 public:
     using QPushButton::QPushButton;
@@ -24,7 +26,8 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
 };
 
-class TfrmNovoCnpj : public QDialog {
+class TfrmNovoCnpj : public QDialog
+{
     Q_OBJECT
 public:
     explicit TfrmNovoCnpj(IMainWindowHost &host, QWidget *parent = nullptr);

@@ -9,25 +9,39 @@
 #include <QMdiSubWindow>
 #include <memory>
 
-namespace qov {
+namespace qov
+{
 
-namespace {
+namespace
+{
 
 TFrmQovInf::Cmd comandoDe(MainCommand command)
 {
     switch (command) {
-    case MainCommand::Cadastrar: return TFrmQovInf::Cadastrar;
-    case MainCommand::Abrir: return TFrmQovInf::Abrir;
-    case MainCommand::Fechar: return TFrmQovInf::Fechar;
-    case MainCommand::VerPendencia: return TFrmQovInf::VerPendencia;
-    case MainCommand::VerErros: return TFrmQovInf::VerErros;
-    case MainCommand::QuestBranco: return TFrmQovInf::QuestBranco;
-    case MainCommand::QuestPre: return TFrmQovInf::QuestPre;
-    case MainCommand::Transmitir: return TFrmQovInf::Gravar;
-    case MainCommand::Backup: return TFrmQovInf::Backup;
-    case MainCommand::Restore: return TFrmQovInf::Restore;
-    case MainCommand::Importar: return TFrmQovInf::Importar;
-    case MainCommand::Reparar: return TFrmQovInf::Reparar;
+    case MainCommand::Cadastrar:
+        return TFrmQovInf::Cadastrar;
+    case MainCommand::Abrir:
+        return TFrmQovInf::Abrir;
+    case MainCommand::Fechar:
+        return TFrmQovInf::Fechar;
+    case MainCommand::VerPendencia:
+        return TFrmQovInf::VerPendencia;
+    case MainCommand::VerErros:
+        return TFrmQovInf::VerErros;
+    case MainCommand::QuestBranco:
+        return TFrmQovInf::QuestBranco;
+    case MainCommand::QuestPre:
+        return TFrmQovInf::QuestPre;
+    case MainCommand::Transmitir:
+        return TFrmQovInf::Gravar;
+    case MainCommand::Backup:
+        return TFrmQovInf::Backup;
+    case MainCommand::Restore:
+        return TFrmQovInf::Restore;
+    case MainCommand::Importar:
+        return TFrmQovInf::Importar;
+    case MainCommand::Reparar:
+        return TFrmQovInf::Reparar;
     }
     return TFrmQovInf::NumCmds;
 }
@@ -62,9 +76,18 @@ bool MainWindowAdapter::isCommandEnabled(MainCommand command) const
     return command == MainCommand::QuestBranco ? m_window.estado(cmd) : m_window.estado(cmd, true);
 }
 
-void MainWindowAdapter::executaCritica() { m_window.spcriticaClick(); }
-bool MainWindowAdapter::guardaJustificativa() { return m_window.GuardaJustificativa(); }
-void MainWindowAdapter::limpaListaErros() { m_window.limpaListaErros(); }
+void MainWindowAdapter::executaCritica()
+{
+    m_window.spcriticaClick();
+}
+bool MainWindowAdapter::guardaJustificativa()
+{
+    return m_window.GuardaJustificativa();
+}
+void MainWindowAdapter::limpaListaErros()
+{
+    m_window.limpaListaErros();
+}
 QString MainWindowAdapter::legendaErroSelecionada() const
 {
     return m_window.legendaErroSelecionada();
@@ -77,7 +100,10 @@ void MainWindowAdapter::questionarioExibido(const QString &empresa)
 {
     m_window.questionarioExibido(TmForm::instance(), empresa);
 }
-void MainWindowAdapter::questionarioFechado() { m_window.questionarioFechado(); }
+void MainWindowAdapter::questionarioFechado()
+{
+    m_window.questionarioFechado();
+}
 
 MainWindowFields MainWindowAdapter::campos()
 {

@@ -4,13 +4,15 @@
 // hooks of "&Cadastrar CNPJ", "&Abrir CNPJ" and "&Fechar CNPJ".
 #include "app/main_window_host.h"
 
-namespace qov {
+namespace qov
+{
 
 class TFrmQovInf;
 struct ShellFeatures;
 
 // The host operations of the company windows carried out by the main window.
-class MainWindowAdapter : public IMainWindowHost {
+class MainWindowAdapter : public IMainWindowHost
+{
 public:
     explicit MainWindowAdapter(TFrmQovInf &window) : m_window(window) {}
     void setCommandEnabled(MainCommand command, bool enabled) override;

@@ -12,7 +12,8 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
-namespace qov {
+namespace qov
+{
 
 ChapterWindow::ChapterWindow(const QString &className, const QString &code, QWidget *parent)
     : QWidget(parent), m_className(className), m_code(code)
@@ -33,7 +34,10 @@ ChapterWindow::~ChapterWindow()
         m_binder->unbind();
 }
 
-QColor ChapterWindow::chapterColour() { return QColor(0xC0, 0xDC, 0xC0); }
+QColor ChapterWindow::chapterColour()
+{
+    return QColor(0xC0, 0xDC, 0xC0);
+}
 
 void ChapterWindow::FormClose()
 {
@@ -167,8 +171,7 @@ TFPainel::TFPainel(QWidget *parent) : ChapterWindow(QStringLiteral("TFPainel"), 
     v->addStretch(1);
 }
 
-PlaceholderChapter::PlaceholderChapter(const QString &caption, const QString &code,
-                                       QWidget *parent)
+PlaceholderChapter::PlaceholderChapter(const QString &caption, const QString &code, QWidget *parent)
     : ChapterWindow(QStringLiteral("TPlaceholder"), code, parent)
 {
     QWidget *content = buildFrame({caption.trimmed()}, {});

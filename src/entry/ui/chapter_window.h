@@ -7,12 +7,14 @@
 class QScrollArea;
 class QVBoxLayout;
 
-namespace qov {
+namespace qov
+{
 
 class FieldBinder;
 class Query;
 
-class ChapterWindow : public QWidget {
+class ChapterWindow : public QWidget
+{
     Q_OBJECT
 public:
     // `className` names the window's kind ("TmdiEmp005"); `code` is its
@@ -54,14 +56,16 @@ private:
 };
 
 // The instructions panel of the three group topics.
-class TFPainel : public ChapterWindow {
+class TFPainel : public ChapterWindow
+{
     Q_OBJECT
 public:
     explicit TFPainel(QWidget *parent = nullptr);
 };
 
 // Stands for a chapter that this version does not offer yet.
-class PlaceholderChapter : public ChapterWindow {
+class PlaceholderChapter : public ChapterWindow
+{
     Q_OBJECT
 public:
     PlaceholderChapter(const QString &caption, const QString &code, QWidget *parent = nullptr);

@@ -6,7 +6,8 @@
 #include <QEvent>
 #include <QLineEdit>
 
-namespace qov {
+namespace qov
+{
 
 FieldBinder::FieldBinder(Query *dataset, QObject *parent) : QObject(parent), m_dataset(dataset)
 {
@@ -15,7 +16,10 @@ FieldBinder::FieldBinder(Query *dataset, QObject *parent) : QObject(parent), m_d
     m_connections << connect(dataset, &Query::stateChanged, this, &FieldBinder::refresh);
 }
 
-FieldBinder::~FieldBinder() { unbind(); }
+FieldBinder::~FieldBinder()
+{
+    unbind();
+}
 
 void FieldBinder::unbind()
 {

@@ -10,11 +10,13 @@
 
 class QLineEdit;
 
-namespace qov {
+namespace qov
+{
 
 class Query;
 
-class FieldBinder : public QObject {
+class FieldBinder : public QObject
+{
     Q_OBJECT
 public:
     explicit FieldBinder(Query *dataset, QObject *parent = nullptr);
@@ -49,8 +51,8 @@ private:
     Query *m_dataset;
     QVector<Binding> m_bindings;
     QVector<QVector<int>> m_byField; // field index -> bindings
-    QVector<int> m_calculated;        // bindings of calculated fields
-    int m_writing = -1;               // the binding whose typing is being written
+    QVector<int> m_calculated;       // bindings of calculated fields
+    int m_writing = -1;              // the binding whose typing is being written
     QVector<QMetaObject::Connection> m_connections;
 };
 

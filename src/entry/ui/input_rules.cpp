@@ -6,11 +6,16 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
-namespace qov {
+namespace qov
+{
 
-namespace {
+namespace
+{
 
-bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+bool isDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
 
 bool hasDigit(const QString &text)
 {
@@ -20,7 +25,8 @@ bool hasDigit(const QString &text)
     return false;
 }
 
-class InputRuleFilter : public QObject {
+class InputRuleFilter : public QObject
+{
 public:
     InputRuleFilter(InputRule rule, QObject *parent) : QObject(parent), m_rule(rule) {}
 

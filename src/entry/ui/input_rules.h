@@ -9,7 +9,8 @@
 
 class QLineEdit;
 
-namespace qov {
+namespace qov
+{
 
 // The decision of a field family on one character (see keyPressChar), given
 // the clipboard's text (nothing when it holds no text).

@@ -12,9 +12,11 @@
 #include <QLineEdit>
 #include <QScrollArea>
 
-namespace qov {
+namespace qov
+{
 
-namespace {
+namespace
+{
 
 QFont boldOf(const QFont &f)
 {
@@ -172,8 +174,6 @@ void ItemChapterWindow::build()
                         (listMode ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     }
     grid->setColumnStretch(1, 1);
-    for (int c = 0; c < valueColumns; ++c)
-        grid->setColumnMinimumWidth(editCol(c), 0);
     if (!listMode)
         grid->setColumnMinimumWidth(1, 180);
 

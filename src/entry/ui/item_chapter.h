@@ -9,11 +9,13 @@
 
 class QLineEdit;
 
-namespace qov {
+namespace qov
+{
 
 class BalloonHint;
 
-class ItemChapterWindow : public ChapterWindow {
+class ItemChapterWindow : public ChapterWindow
+{
     Q_OBJECT
 public:
     explicit ItemChapterWindow(const ChapterDef &def, QWidget *parent = nullptr);
@@ -35,7 +37,7 @@ private:
     Query *m_dataset = nullptr;
     QHash<QString, QLineEdit *> m_edits; // variable (upper case) -> field
     BalloonHint *m_balloon = nullptr;
-    QHash<QObject *, int> m_hintOf;      // field -> index of its hint
+    QHash<QObject *, int> m_hintOf; // field -> index of its hint
 };
 
 // The chapter window of a chapter code ("005" ... "015"), nullptr when the

@@ -31,12 +31,15 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-namespace qov {
+namespace qov
+{
 
-namespace {
+namespace
+{
 
 // Lets long topic captions wrap within the outline's width.
-class OutlineDelegate : public QStyledItemDelegate {
+class OutlineDelegate : public QStyledItemDelegate
+{
 public:
     explicit OutlineDelegate(QTreeWidget *tree) : QStyledItemDelegate(tree), m_tree(tree) {}
 
@@ -72,7 +75,10 @@ QHash<int, TmForm::ChapterFactory> &factories()
     return f;
 }
 
-bool isSectionPanel(int topico) { return topico == 1 || topico == 5 || topico == 18; }
+bool isSectionPanel(int topico)
+{
+    return topico == 1 || topico == 5 || topico == 18;
+}
 
 bool podeReceberFoco(QWidget *w, QWidget *window)
 {
@@ -81,7 +87,10 @@ bool podeReceberFoco(QWidget *w, QWidget *window)
 
 } // namespace
 
-TmForm *TmForm::instance() { return s_instance; }
+TmForm *TmForm::instance()
+{
+    return s_instance;
+}
 
 void TmForm::setPresenter(std::function<void(TmForm *)> presenter)
 {
@@ -208,8 +217,14 @@ void TmForm::setCabecalho(const QString &cnpj14, const QString &razao)
     m_lblRazao->setText(razao);
 }
 
-QString TmForm::cnpjMostrado() const { return m_lblCnpj->text(); }
-QString TmForm::razaoMostrada() const { return m_lblRazao->text(); }
+QString TmForm::cnpjMostrado() const
+{
+    return m_lblCnpj->text();
+}
+QString TmForm::razaoMostrada() const
+{
+    return m_lblRazao->text();
+}
 
 int TmForm::topicoSelecionado() const
 {
@@ -249,12 +264,27 @@ void TmForm::abreTopico(int topico)
         selecionaTopico(topico);
 }
 
-void TmForm::setOutlineLocked(bool locked) { m_outline->setEnabled(!locked); }
+void TmForm::setOutlineLocked(bool locked)
+{
+    m_outline->setEnabled(!locked);
+}
 
-QWidget *TmForm::janela() { return this; }
-void TmForm::reabreTopicoAtual() { Outline1Click(); }
-void TmForm::habilitaOutline() { m_outline->setEnabled(true); }
-bool TmForm::fechaQuestionario() { return fecha(); }
+QWidget *TmForm::janela()
+{
+    return this;
+}
+void TmForm::reabreTopicoAtual()
+{
+    Outline1Click();
+}
+void TmForm::habilitaOutline()
+{
+    m_outline->setEnabled(true);
+}
+bool TmForm::fechaQuestionario()
+{
+    return fecha();
+}
 
 bool TmForm::cadastroSedeAberto() const
 {
@@ -361,9 +391,9 @@ void TmForm::Outline1Click()
     if ((topico == 19 || topico == 20) && f.MostraIntro)
         if (const ChapterDef *def = chapterDef(w->chapterCode()))
             CaixaInformacao(def->introduction);
-    const bool wanted = f.ModoFocoErro && (f.TipoErro == ImageJustifica ||
-                                           f.TipoErro == ImageConfirma || f.TotCampos > 1 ||
-                                           f.Navegando);
+    const bool wanted =
+        f.ModoFocoErro && (f.TipoErro == ImageJustifica || f.TipoErro == ImageConfirma ||
+                           f.TotCampos > 1 || f.Navegando);
     if (wanted)
         CriaComponente();
     if (!f.CampoFoco.isEmpty())
@@ -495,8 +525,14 @@ void TmForm::navega(int direction)
     f.MostraIntro = true;
 }
 
-void TmForm::spAntClick() { navega(-1); }
-void TmForm::spProxClick() { navega(+1); }
+void TmForm::spAntClick()
+{
+    navega(-1);
+}
+void TmForm::spProxClick()
+{
+    navega(+1);
+}
 
 void TmForm::spJustClick()
 {
@@ -540,7 +576,8 @@ void TmForm::spConfClick()
             q.setParam("PANOPESQ", dm->QryCad->asString("ANOPESQ"));
             q.setParam("PEMPRESA", dm->QryCad->asString("EMPRESA"));
             q.setParam("PCODERRO", f.CodigoErro);
-            q.setParam("PJUSTERRO", QStringLiteral("Confirmação automática do erro :") + f.CodigoErro);
+            q.setParam("PJUSTERRO",
+                       QStringLiteral("Confirmação automática do erro :") + f.CodigoErro);
             q.setParam("pMsgErro", m_host.legendaErroSelecionada().mid(6, 250));
             q.execSql();
         } catch (const DbError &e) {

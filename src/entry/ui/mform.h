@@ -15,12 +15,14 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class QVBoxLayout;
 
-namespace qov {
+namespace qov
+{
 
 class ChapterWindow;
 class IMainWindowHost;
 
-class TmForm : public QWidget, public IJanelaQuestionario {
+class TmForm : public QWidget, public IJanelaQuestionario
+{
     Q_OBJECT
 public:
     explicit TmForm(IMainWindowHost &host, QWidget *parent = nullptr);

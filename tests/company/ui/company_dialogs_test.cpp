@@ -14,10 +14,13 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-namespace qov::test {
-namespace {
+namespace qov::test
+{
+namespace
+{
 
-class CompanyDialogsTest : public QuestionnaireTest {
+class CompanyDialogsTest : public QuestionnaireTest
+{
 protected:
     std::unique_ptr<TfrmNovoCnpj> showNovo()
     {
@@ -35,7 +38,10 @@ protected:
     int companies() { return dm->DbQov.scalar("select count(1) from InfCad").toInt(); }
 };
 
-QWidget *focused() { return QApplication::focusWidget(); }
+QWidget *focused()
+{
+    return QApplication::focusWidget();
+}
 
 TEST_F(CompanyDialogsTest, ValidCnpjCompletesTheDialogAtTheSecondCheckDigit)
 {
@@ -84,8 +90,13 @@ TEST_F(CompanyDialogsTest, RefusalsWhileTyping)
         const char *status;
         bool suffixEnabled;
     } cases[] = {
-        {"another check-digit pair", "12345678", "0001", "96", {"CNPJ Inválido!!"},
-         "CNPJ Inválido!!", true},
+        {"another check-digit pair",
+         "12345678",
+         "0001",
+         "96",
+         {"CNPJ Inválido!!"},
+         "CNPJ Inválido!!",
+         true},
         {"suffix 0000", "12345678", "0000", "", {"Sufixo da sede inválido!"}, "Nada Feito", true},
         {"registered root", "11222333", "", "", {}, "Questionário já existente", false},
         {"a letter in the root", "1234x", "", "", {"Raiz deve ser numérica!"}, "Pesquisando", true},

@@ -22,10 +22,13 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-namespace qov::test {
-namespace {
+namespace qov::test
+{
+namespace
+{
 
-class MainWindowFlowTest : public DbTest {
+class MainWindowFlowTest : public DbTest
+{
 protected:
     void SetUp() override
     {

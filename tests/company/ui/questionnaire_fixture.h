@@ -19,7 +19,8 @@
 #include <QWidget>
 #include <functional>
 
-namespace qov::test {
+namespace qov::test
+{
 
 // One rule of the scripted critique: code, list image, message, field names.
 struct ScriptedRule {
@@ -30,7 +31,8 @@ struct ScriptedRule {
     std::function<bool()> condition;
 };
 
-class ScriptedHost : public PlainMainWindowHost {
+class ScriptedHost : public PlainMainWindowHost
+{
 public:
     QVector<ScriptedRule> rules;
     int runs = 0;
@@ -111,7 +113,8 @@ public:
     }
 };
 
-class QuestionnaireTest : public ::testing::Test {
+class QuestionnaireTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {

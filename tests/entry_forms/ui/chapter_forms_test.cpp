@@ -14,12 +14,17 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
-namespace qov::test {
-namespace {
+namespace qov::test
+{
+namespace
+{
 
 using ChapterFormsTest = QuestionnaireTest;
 
-int topicOf(const ChapterDef &def) { return TopicoDoCapitulo(def.code); }
+int topicOf(const ChapterDef &def)
+{
+    return TopicoDoCapitulo(def.code);
+}
 
 QLineEdit *field(TmForm *form, const QString &name)
 {

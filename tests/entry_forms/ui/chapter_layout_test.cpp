@@ -17,8 +17,10 @@
 #include <QStyleOptionFrame>
 #include <QTreeWidget>
 
-namespace qov::test {
-namespace {
+namespace qov::test
+{
+namespace
+{
 
 using ChapterLayoutTest = QuestionnaireTest;
 
@@ -31,7 +33,8 @@ void expectNothingCut(QWidget *chapter, const std::string &where)
             EXPECT_LE(l->heightForWidth(l->width()), l->height())
                 << where << ": " << l->text().toStdString();
         else
-            EXPECT_LE(l->sizeHint().width(), l->width()) << where << ": " << l->text().toStdString();
+            EXPECT_LE(l->sizeHint().width(), l->width())
+                << where << ": " << l->text().toStdString();
     }
     for (QLineEdit *e : chapter->findChildren<QLineEdit *>()) {
         QStyleOptionFrame opt;
@@ -113,11 +116,11 @@ TEST_F(ChapterLayoutTest, LargestValuesFitAndNothingIsCut)
                   chapter->scrollBox()->viewport()->width())
             << where;
         if (!shots.isEmpty()) {
-            const QString base = QStringLiteral("topico_%1_%2")
-                                     .arg(topic, 2, 10, QLatin1Char('0'))
-                                     .arg(chapter->chapterCode().isEmpty()
-                                              ? chapter->className()
-                                              : chapter->chapterCode());
+            const QString base =
+                QStringLiteral("topico_%1_%2")
+                    .arg(topic, 2, 10, QLatin1Char('0'))
+                    .arg(chapter->chapterCode().isEmpty() ? chapter->className()
+                                                          : chapter->chapterCode());
             form->grab().save(QDir(shots).filePath(base + ".png"));
             QScrollBar *bar = chapter->scrollBox()->verticalScrollBar();
             if (bar->maximum() > 0) {

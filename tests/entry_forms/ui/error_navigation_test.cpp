@@ -8,12 +8,17 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace qov::test {
-namespace {
+namespace qov::test
+{
+namespace
+{
 
 using ErrorNavigationTest = QuestionnaireTest;
 
-QWidget *focused() { return QApplication::focusWidget(); }
+QWidget *focused()
+{
+    return QApplication::focusWidget();
+}
 
 TEST_F(ErrorNavigationTest, TwoFieldsOpenTheFirstChapterAndNextReachesTheSecond)
 {
@@ -88,10 +93,10 @@ TEST_F(ErrorNavigationTest, ConfirmingStoresTheRowAndTheMessageDisappears)
 {
     TmForm *form = openCompany();
     ASSERT_TRUE(form);
-    host.rules = {{103, ImageConfirma, "Receita muito alta. Confirme ou Retifique", "db006V0021",
-                   [] { return true; }},
-                  {57, ImageErro, "Total do PO em  31-03 não confere", "db005V0001",
-                   [] { return true; }}};
+    host.rules = {
+        {103, ImageConfirma, "Receita muito alta. Confirme ou Retifique", "db006V0021",
+         [] { return true; }},
+        {57, ImageErro, "Total do PO em  31-03 não confere", "db005V0001", [] { return true; }}};
     host.executaCritica();
     ASSERT_EQ(contexto().ListaErros().count(), 2);
     host.clickError(1); // sorted: 057 first, 103 second
@@ -105,7 +110,8 @@ TEST_F(ErrorNavigationTest, ConfirmingStoresTheRowAndTheMessageDisappears)
     EXPECT_EQ(host.runs, runs + 1);
     EXPECT_EQ(stored("InfJust", "JUSTERRO").toString(), "Confirmação automática do erro :103");
     EXPECT_EQ(stored("InfJust", "CODERRO").toString(), "103");
-    EXPECT_EQ(stored("InfJust", "MSGERRO").toString(), "Receita muito alta. Confirme ou Retifique.");
+    EXPECT_EQ(stored("InfJust", "MSGERRO").toString(),
+              "Receita muito alta. Confirme ou Retifique.");
     EXPECT_TRUE(ConfirmaErro().confirmado("103"));
     EXPECT_EQ(contexto().ListaErros().captions(),
               QStringList{" 057: Total do PO em  31-03 não confere."});
