@@ -11,29 +11,10 @@
 #include <zlib.h>
 
 using namespace qov;
+using namespace qov::test;
 
 namespace
 {
-
-// Every entry of a folder, hidden ones included (unfinished files are hidden).
-QStringList entries(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                                  QDir::Name);
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-    f.write(bytes);
-}
 
 QByteArray textData(int lines)
 {
@@ -288,7 +269,7 @@ TEST_F(ZlbArchiveTest, AdditionsRefusedLeaveTheArchiveUntouched)
 {
     buildArchive();
     const QByteArray before = readAll(archivePath);
-    const QStringList filesBefore = entries(dir.path());
+    const QStringList filesBefore = folderEntries(dir.path());
     TZLBArchive a;
     a.openArchive(archivePath);
     writeFile(dir.filePath("BKPRSTINFCAD.JSON"), "other");
@@ -300,7 +281,7 @@ TEST_F(ZlbArchiveTest, AdditionsRefusedLeaveTheArchiveUntouched)
     EXPECT_EQ(readAll(archivePath), before);
     EXPECT_EQ(a.entryCount(), 3);
     QFile::remove(dir.filePath("BKPRSTINFCAD.JSON"));
-    EXPECT_EQ(entries(dir.path()), filesBefore); // no temporary file left
+    EXPECT_EQ(folderEntries(dir.path()), filesBefore); // no temporary file left
 
     EXPECT_EQ(errorOf([&] { a.createArchive(archivePath); }), "File already exists");
     EXPECT_EQ(errorOf([&] { a.addFile(src + "/BkpRstInfCad.dat"); }),
@@ -347,7 +328,7 @@ TEST_F(ZlbArchiveTest, ExtractOverwritesAndChecksCrcOnlyWhenAsked)
     a.openArchive(archivePath);
     EXPECT_EQ(errorOf([&] { a.extractAll(out); }), "File (1) is corrupt");
     EXPECT_EQ(readAll(out + "/BkpRstInfCad.dat"), "keep me"); // a bad member replaces nothing
-    EXPECT_EQ(entries(out),
+    EXPECT_EQ(folderEntries(out),
               (QStringList{"BkpRstInfCad.dat", "BkpRstInfCad.idx", "BkpRstInfCad.json"}));
     a.setCheckCRC(false);
     a.extractAll(out);

@@ -7,15 +7,9 @@
 
 using namespace qov;
 using qov::test::DbTest;
+using qov::test::readAll;
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
 
 class JsonDumpTest : public DbTest {
 protected:

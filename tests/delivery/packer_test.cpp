@@ -15,29 +15,10 @@
 #include <zlib.h>
 
 using namespace qov;
+using namespace qov::test;
 
 namespace
 {
-
-// Every entry of a folder, hidden ones included (unfinished files are hidden).
-QStringList entries(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                                  QDir::Name);
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-    f.write(bytes);
-}
 
 QByteArray textData(int lines)
 {
@@ -333,7 +314,7 @@ TEST_F(PackerTest, TrailerCheckAndUnpackRefuseDamagedOrForeignFiles)
         p.setBaseDirectory(out);
         EXPECT_EQ(p.checkTrailer(), c.check);
         EXPECT_EQ(errorOf([&] { p.unpackAll(); }), c.unpackError);
-        EXPECT_EQ(QDir(out).exists() && !entries(out).isEmpty(), c.check == pcOk);
+        EXPECT_EQ(QDir(out).exists() && !folderEntries(out).isEmpty(), c.check == pcOk);
     }
 
     TPacker blank;
@@ -363,10 +344,10 @@ TEST_F(PackerTest, UnpackExtractsSelectedMembersAndChecksTheIndex)
 
     QDir(out).removeRecursively();
     p.unpack(3); // the header member itself, asked for by index
-    EXPECT_EQ(entries(out), QStringList{"_HDRFL__"});
+    EXPECT_EQ(folderEntries(out), QStringList{"_HDRFL__"});
     p.unpack(0);
     EXPECT_EQ(readAll(out + "/GInfCad.dat"), contents[0].second);
-    EXPECT_EQ(entries(out).size(), 2);
+    EXPECT_EQ(folderEntries(out).size(), 2);
 }
 
 TEST_F(PackerTest, PackRefusalsAndRepacking)
@@ -462,7 +443,7 @@ TEST_F(PackerTest, IntegrityTestComparesEveryMemberWithItsSource)
     p.onIntegrity = [&](TCustomPacker &, int progress, bool &) { steps << progress; };
     EXPECT_EQ(p.testIntegrity(false), pcOk);
     EXPECT_EQ(steps, (QVector<int>{25, 50, 75, 100}));
-    EXPECT_TRUE(entries(temp).isEmpty()); // the extracted copies are gone
+    EXPECT_TRUE(folderEntries(temp).isEmpty()); // the extracted copies are gone
     EXPECT_EQ(p.baseDirectory(), base);
     EXPECT_FALSE(p.isOpen());
 
@@ -473,7 +454,7 @@ TEST_F(PackerTest, IntegrityTestComparesEveryMemberWithItsSource)
     EXPECT_EQ(p.testIntegrity(true), pcFileCorrupt);
     EXPECT_EQ(errorOf([&] { p.testIntegrity(false); }),
               "[E002] Arquivo corrompido: " + QDir::toNativeSeparators(pck));
-    EXPECT_TRUE(entries(temp).isEmpty());
+    EXPECT_TRUE(folderEntries(temp).isEmpty());
     EXPECT_EQ(p.baseDirectory(), base);
 
     // Failures raised even when silent.
@@ -549,7 +530,7 @@ TEST_F(PackerTest, ProgressEventsAndCancel)
     EXPECT_EQ(events.at(1), "count 3"); // the selected members, header excluded
     EXPECT_EQ(events.last(), "cancel");
     EXPECT_FALSE(events.contains("after unpack"));
-    EXPECT_EQ(entries(out), (QStringList{"GInfCad.dat", "GInfCad.idx"})); // nothing half-written
+    EXPECT_EQ(folderEntries(out), (QStringList{"GInfCad.dat", "GInfCad.idx"})); // nothing half-written
 }
 
 TEST_F(PackerTest, HostileMemberNamesAreRefused)
@@ -575,7 +556,7 @@ TEST_F(PackerTest, HostileMemberNamesAreRefused)
         EXPECT_EQ(errorOf([&] { p.unpackAll(); }), refusal);
         EXPECT_EQ(errorOf([&] { p.unpack(1); }), refusal);
         EXPECT_EQ(errorOf([&] { p.testIntegrity(true); }), refusal);
-        EXPECT_TRUE(entries(target).isEmpty()); // nothing written, not even the good member
+        EXPECT_TRUE(folderEntries(target).isEmpty()); // nothing written, not even the good member
         EXPECT_FALSE(QFile::exists(dir.filePath("deep/evil.txt")));
         EXPECT_FALSE(QFile::exists(target + "/sub/evil.txt"));
         QDir(dir.filePath("deep")).removeRecursively();
@@ -683,7 +664,7 @@ TEST_F(PackerTest, CommandLinePackVerifyUnpack)
     EXPECT_TRUE(lines[6].startsWith("_HDRFL__\t"));
 
     EXPECT_EQ(run({"unpack", pck, "--dir", out}), 0);
-    EXPECT_EQ(entries(out), (QStringList{"GInfCad.dat", "GInfCad.idx", "GInfCad.json"}));
+    EXPECT_EQ(folderEntries(out), (QStringList{"GInfCad.dat", "GInfCad.idx", "GInfCad.json"}));
 
     QByteArray bytes = readAll(pck);
     bytes[40] = char(bytes[40] ^ 1);

@@ -36,6 +36,12 @@ protected:
 // Copies a data folder with every table (empty) into `target`.
 void copyEmptyTables(const QString &target);
 
+// Every entry of a folder, hidden ones included (unfinished files are hidden).
+QStringList folderEntries(const QString &folder);
+// A file's bytes (empty when unreadable) and a file written whole (fails the test when it cannot).
+QByteArray readAll(const QString &path);
+void writeFile(const QString &path, const QByteArray &bytes);
+
 // Path of a built program (qov) in the build tree.
 QString builtProgram(const QString &name);
 
