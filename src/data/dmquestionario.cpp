@@ -4,33 +4,15 @@
 #include "data/db_utils.h"
 #include "data/derived_totals.h"
 #include "data/settings.h"
+#include "entry/uf_table.h"
 
 namespace qov {
 
 namespace {
 TDmquestionario *g_instance = nullptr;
-
-struct UfCode {
-    const char *sigla;
-    const char *code;
-};
-// The 27 states in UF order with their numeric codes.
-const UfCode kUfCodes[] = {{"RO", "11"}, {"AC", "12"}, {"AM", "13"}, {"RR", "14"}, {"PA", "15"},
-                           {"AP", "16"}, {"TO", "17"}, {"MA", "21"}, {"PI", "22"}, {"CE", "23"},
-                           {"RN", "24"}, {"PB", "25"}, {"PE", "26"}, {"AL", "27"}, {"SE", "28"},
-                           {"BA", "29"}, {"MG", "31"}, {"ES", "32"}, {"RJ", "33"}, {"SP", "35"},
-                           {"PR", "41"}, {"SC", "42"}, {"RS", "43"}, {"MS", "50"}, {"MT", "51"},
-                           {"GO", "52"}, {"DF", "53"}};
 } // namespace
 
-QString codigoUfNumerico(const QString &siglaUf)
-{
-    const QString s = siglaUf.trimmed().toUpper();
-    for (const UfCode &u : kUfCodes)
-        if (s == QLatin1String(u.sigla))
-            return QLatin1String(u.code);
-    return QString();
-}
+QString codigoUfNumerico(const QString &siglaUf) { return ufCode(siglaUf); }
 
 TDmquestionario *Dmquestionario() { return g_instance; }
 
