@@ -105,16 +105,6 @@ QByteArray handmadeArchive(const QVector<QPair<QByteArray, QByteArray>> &members
     return file + trailer;
 }
 
-QString errorOf(const std::function<void()> &operation)
-{
-    try {
-        operation();
-    } catch (const ZlbError &e) {
-        return e.message();
-    }
-    return QString();
-}
-
 class ZlbArchiveTest : public ::testing::Test
 {
 protected:
@@ -203,8 +193,8 @@ TEST_F(ZlbArchiveTest, LayoutOfBlocksDirectoryAndTrailer)
     a.getEntry(2, e);
     EXPECT_EQ(e.FileName, "BkpRstInfCad.idx");
     EXPECT_EQ(e.DataOffset + e.StoredSize, dirOffset);
-    EXPECT_EQ(errorOf([&] { a.getEntry(3, e); }), "Index out of bounds");
-    EXPECT_EQ(errorOf([&] { a.getEntry(-1, e); }), "Index out of bounds");
+    EXPECT_EQ(errorOf<ZlbError>([&] { a.getEntry(3, e); }), "Index out of bounds");
+    EXPECT_EQ(errorOf<ZlbError>([&] { a.getEntry(-1, e); }), "Index out of bounds");
 }
 
 TEST_F(ZlbArchiveTest, CompressionLevelsRoundTrip)
@@ -246,15 +236,15 @@ TEST_F(ZlbArchiveTest, DamagedArchivesAreRefusedOnOpen)
         bad[at] = char(bad[at] ^ 0x10);
         writeFile(archivePath, bad);
         TZLBArchive a;
-        EXPECT_EQ(errorOf([&] { a.openArchive(archivePath); }),
+        EXPECT_EQ(errorOf<ZlbError>([&] { a.openArchive(archivePath); }),
                   "The archive file appears to be corrupted");
-        EXPECT_EQ(errorOf([&] { a.entryCount(); }), "No archive is currently open");
+        EXPECT_EQ(errorOf<ZlbError>([&] { a.entryCount(); }), "No archive is currently open");
     }
     writeFile(archivePath, good.left(20));
     TZLBArchive a;
-    EXPECT_EQ(errorOf([&] { a.openArchive(archivePath); }),
+    EXPECT_EQ(errorOf<ZlbError>([&] { a.openArchive(archivePath); }),
               "The archive file appears to be corrupted");
-    EXPECT_EQ(errorOf([&] { a.openArchive(dir.filePath("none.dat")); }), "Archive file not found");
+    EXPECT_EQ(errorOf<ZlbError>([&] { a.openArchive(dir.filePath("none.dat")); }), "Archive file not found");
     EXPECT_FALSE(a.openArchive(QString()));
 
     // A right CRC over a directory that claims more entries than it holds.
@@ -262,7 +252,7 @@ TEST_F(ZlbArchiveTest, DamagedArchivesAreRefusedOnOpen)
     putU32(lying, lying.size() - 32, 5);
     putU32(lying, lying.size() - 36, crcOf(lying.left(lying.size() - 36)));
     writeFile(archivePath, lying);
-    EXPECT_EQ(errorOf([&] { a.openArchive(archivePath); }), "Unable to read archive file list");
+    EXPECT_EQ(errorOf<ZlbError>([&] { a.openArchive(archivePath); }), "Unable to read archive file list");
 }
 
 TEST_F(ZlbArchiveTest, AdditionsRefusedLeaveTheArchiveUntouched)
@@ -273,18 +263,18 @@ TEST_F(ZlbArchiveTest, AdditionsRefusedLeaveTheArchiveUntouched)
     TZLBArchive a;
     a.openArchive(archivePath);
     writeFile(dir.filePath("BKPRSTINFCAD.JSON"), "other");
-    EXPECT_EQ(errorOf([&] { a.addFile(dir.filePath("BKPRSTINFCAD.JSON")); }),
+    EXPECT_EQ(errorOf<ZlbError>([&] { a.addFile(dir.filePath("BKPRSTINFCAD.JSON")); }),
               "File already exists");
     EXPECT_EQ(a.indexOfFile("/elsewhere/bkprstinfcad.dat"), 1);
     const QString missing = dir.filePath("Missing.dat");
-    EXPECT_EQ(errorOf([&] { a.addFile(missing); }), "Unable to open file (" + missing + ")");
+    EXPECT_EQ(errorOf<ZlbError>([&] { a.addFile(missing); }), "Unable to open file (" + missing + ")");
     EXPECT_EQ(readAll(archivePath), before);
     EXPECT_EQ(a.entryCount(), 3);
     QFile::remove(dir.filePath("BKPRSTINFCAD.JSON"));
     EXPECT_EQ(folderEntries(dir.path()), filesBefore); // no temporary file left
 
-    EXPECT_EQ(errorOf([&] { a.createArchive(archivePath); }), "File already exists");
-    EXPECT_EQ(errorOf([&] { a.addFile(src + "/BkpRstInfCad.dat"); }),
+    EXPECT_EQ(errorOf<ZlbError>([&] { a.createArchive(archivePath); }), "File already exists");
+    EXPECT_EQ(errorOf<ZlbError>([&] { a.addFile(src + "/BkpRstInfCad.dat"); }),
               "No archive is currently open");
 
     // A further member goes after the existing blocks.
@@ -326,7 +316,7 @@ TEST_F(ZlbArchiveTest, ExtractOverwritesAndChecksCrcOnlyWhenAsked)
     TZLBArchive a;
     a.setCheckCRC(true);
     a.openArchive(archivePath);
-    EXPECT_EQ(errorOf([&] { a.extractAll(out); }), "File (1) is corrupt");
+    EXPECT_EQ(errorOf<ZlbError>([&] { a.extractAll(out); }), "File (1) is corrupt");
     EXPECT_EQ(readAll(out + "/BkpRstInfCad.dat"), "keep me"); // a bad member replaces nothing
     EXPECT_EQ(folderEntries(out),
               (QStringList{"BkpRstInfCad.dat", "BkpRstInfCad.idx", "BkpRstInfCad.json"}));
@@ -352,7 +342,7 @@ TEST_F(ZlbArchiveTest, HostileEntryNamesAreRefused)
         TZLBArchive a;
         a.setExtractWithPath(true);
         ASSERT_TRUE(a.openArchive(archivePath));
-        EXPECT_EQ(errorOf([&] { a.extractAll(target); }), "File (1) is corrupt");
+        EXPECT_EQ(errorOf<ZlbError>([&] { a.extractAll(target); }), "File (1) is corrupt");
         EXPECT_FALSE(QFile::exists(dir.filePath("deep/evil.txt")));
         EXPECT_FALSE(QFile::exists(target + "/sub/evil.txt"));
         QDir(dir.filePath("deep")).removeRecursively();
@@ -362,7 +352,7 @@ TEST_F(ZlbArchiveTest, HostileEntryNamesAreRefused)
     writeFile(archivePath, withPath);
     TZLBArchive a;
     a.openArchive(archivePath);
-    EXPECT_EQ(errorOf([&] { a.extractAll(out); }), "File (0) is corrupt");
+    EXPECT_EQ(errorOf<ZlbError>([&] { a.extractAll(out); }), "File (0) is corrupt");
 
     // Raw directories are read too; a sound one extracts.
     writeFile(archivePath, handmadeArchive({{"a.txt", "abc"}, {"b.txt", ""}}, false));

@@ -131,16 +131,6 @@ void writePlainZip(const QString &path, const QVector<QPair<QByteArray, QByteArr
     ASSERT_EQ(zip_close(z), 0);
 }
 
-QString errorOf(const std::function<void()> &operation)
-{
-    try {
-        operation();
-    } catch (const PackError &e) {
-        return e.message();
-    }
-    return QString();
-}
-
 class PackerTest : public ::testing::Test
 {
 protected:
@@ -313,14 +303,14 @@ TEST_F(PackerTest, TrailerCheckAndUnpackRefuseDamagedOrForeignFiles)
         p.setFileName(pck);
         p.setBaseDirectory(out);
         EXPECT_EQ(p.checkTrailer(), c.check);
-        EXPECT_EQ(errorOf([&] { p.unpackAll(); }), c.unpackError);
+        EXPECT_EQ(errorOf<PackError>([&] { p.unpackAll(); }), c.unpackError);
         EXPECT_EQ(QDir(out).exists() && !folderEntries(out).isEmpty(), c.check == pcOk);
     }
 
     TPacker blank;
-    EXPECT_EQ(errorOf([&] { blank.unpackAll(); }),
+    EXPECT_EQ(errorOf<PackError>([&] { blank.unpackAll(); }),
               "[E004] Nenhum arquivo foi definido para esta operação");
-    EXPECT_EQ(errorOf([&] { blank.itemCount(); }),
+    EXPECT_EQ(errorOf<PackError>([&] { blank.itemCount(); }),
               "[E005] Operação não pode ser executada com um arquivo fechado");
 }
 
@@ -339,8 +329,8 @@ TEST_F(PackerTest, UnpackExtractsSelectedMembersAndChecksTheIndex)
     EXPECT_EQ(p.itemCount(), 4);
     EXPECT_EQ(p.header(), headerLines);
 
-    EXPECT_EQ(errorOf([&] { p.unpack(-2); }), "Indice fora de faixa");
-    EXPECT_EQ(errorOf([&] { p.unpack(p.itemCount()); }), "Indice fora de faixa");
+    EXPECT_EQ(errorOf<PackError>([&] { p.unpack(-2); }), "Indice fora de faixa");
+    EXPECT_EQ(errorOf<PackError>([&] { p.unpack(p.itemCount()); }), "Indice fora de faixa");
 
     QDir(out).removeRecursively();
     p.unpack(3); // the header member itself, asked for by index
@@ -355,17 +345,17 @@ TEST_F(PackerTest, PackRefusalsAndRepacking)
     TPacker p;
     configure(p);
     p.setFiles({});
-    EXPECT_EQ(errorOf([&] { p.pack(); }), "[E010] Nenhum item encontrado");
+    EXPECT_EQ(errorOf<PackError>([&] { p.pack(); }), "[E010] Nenhum item encontrado");
     EXPECT_FALSE(QFile::exists(pck));
 
     p.setFiles({"GInfCad.dat", "Missing.dat"});
-    EXPECT_EQ(errorOf([&] { p.pack(); }),
+    EXPECT_EQ(errorOf<PackError>([&] { p.pack(); }),
               "[E011] Arquivo não localizado: " + QDir::toNativeSeparators(base + "/Missing.dat"));
     EXPECT_FALSE(QFile::exists(pck));
 
     writeFile(pck, "not an archive at all, but longer than forty bytes........");
     p.setFiles(names());
-    EXPECT_EQ(errorOf([&] { p.pack(); }),
+    EXPECT_EQ(errorOf<PackError>([&] { p.pack(); }),
               "[E016] Não foi possível abrir o arquivo " + QDir::toNativeSeparators(pck));
     QFile::remove(pck);
 
@@ -452,21 +442,21 @@ TEST_F(PackerTest, IntegrityTestComparesEveryMemberWithItsSource)
     changed[100] = changed[100] == 'x' ? 'y' : 'x';
     writeFile(base + "/GInfCad.json", changed);
     EXPECT_EQ(p.testIntegrity(true), pcFileCorrupt);
-    EXPECT_EQ(errorOf([&] { p.testIntegrity(false); }),
+    EXPECT_EQ(errorOf<PackError>([&] { p.testIntegrity(false); }),
               "[E002] Arquivo corrompido: " + QDir::toNativeSeparators(pck));
     EXPECT_TRUE(folderEntries(temp).isEmpty());
     EXPECT_EQ(p.baseDirectory(), base);
 
     // Failures raised even when silent.
     QFile::remove(base + "/GInfCad.idx");
-    EXPECT_EQ(errorOf([&] { p.testIntegrity(true); }),
+    EXPECT_EQ(errorOf<PackError>([&] { p.testIntegrity(true); }),
               "[E011] Arquivo não localizado: " + QDir::toNativeSeparators(base + "/GInfCad.idx"));
     p.setTempDirectory(dir.filePath("nowhere"));
-    EXPECT_EQ(errorOf([&] { p.testIntegrity(true); }),
+    EXPECT_EQ(errorOf<PackError>([&] { p.testIntegrity(true); }),
               "[E006] Pasta temporaria de trabalho inexistente");
     p.setTempDirectory(temp);
     p.setBaseDirectory(dir.filePath("nowhere"));
-    EXPECT_EQ(errorOf([&] { p.testIntegrity(true); }), "[E007] Pasta base de trabalho inexistente");
+    EXPECT_EQ(errorOf<PackError>([&] { p.testIntegrity(true); }), "[E007] Pasta base de trabalho inexistente");
 
     // A damaged file is reported by its trailer, before any comparison.
     p.setBaseDirectory(base);
@@ -553,9 +543,9 @@ TEST_F(PackerTest, HostileMemberNamesAreRefused)
         p.setTempDirectory(temp);
         ASSERT_EQ(p.checkTrailer(), pcOk);
         const QString refusal = "[E014] Não foi possivel processar o item: " + QString(hostile);
-        EXPECT_EQ(errorOf([&] { p.unpackAll(); }), refusal);
-        EXPECT_EQ(errorOf([&] { p.unpack(1); }), refusal);
-        EXPECT_EQ(errorOf([&] { p.testIntegrity(true); }), refusal);
+        EXPECT_EQ(errorOf<PackError>([&] { p.unpackAll(); }), refusal);
+        EXPECT_EQ(errorOf<PackError>([&] { p.unpack(1); }), refusal);
+        EXPECT_EQ(errorOf<PackError>([&] { p.testIntegrity(true); }), refusal);
         EXPECT_TRUE(folderEntries(target).isEmpty()); // nothing written, not even the good member
         EXPECT_FALSE(QFile::exists(dir.filePath("deep/evil.txt")));
         EXPECT_FALSE(QFile::exists(target + "/sub/evil.txt"));

@@ -4,6 +4,7 @@
 #include "data/database.h"
 
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -41,6 +42,17 @@ QStringList folderEntries(const QString &folder);
 // A file's bytes (empty when unreadable) and a file written whole (fails the test when it cannot).
 QByteArray readAll(const QString &path);
 void writeFile(const QString &path, const QByteArray &bytes);
+
+// The message of the error of type E that `operation` raises; empty when none.
+template <class E> QString errorOf(const std::function<void()> &operation)
+{
+    try {
+        operation();
+    } catch (const E &e) {
+        return e.message();
+    }
+    return QString();
+}
 
 // Path of a built program (qov) in the build tree.
 QString builtProgram(const QString &name);
