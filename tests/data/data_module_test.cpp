@@ -268,3 +268,11 @@ TEST_F(DataModuleTest, RepairWarnsPerDamagedTableAndGoesOn)
               QStringList{"Não foi possível reparar banco de dados. Tabela: InfReg"});
     EXPECT_TRUE(QDir(home.path()).entryList({"*.dbk", "*.ibk"}).isEmpty());
 }
+
+TEST_F(DataModuleTest, ACompanyWithoutJustificationsNeverSavesAnEmptyOne)
+{
+    EXPECT_EQ(dm->QryJust->state(), Query::State::Browse);
+    for (Query *q : {dm->QryCad, dm->QryEmp, dm->QryReg, dm->QryJust})
+        dm->GravaDataSet(q);
+    EXPECT_EQ(dm->DbQov.scalar("select count(1) from InfJust").toInt(), 0);
+}
