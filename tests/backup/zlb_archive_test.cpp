@@ -385,19 +385,8 @@ TEST_F(ZlbArchiveTest, SavedPathsAreKeptUnderTheTargetFolder)
 
 TEST_F(ZlbArchiveTest, CommandLineAddListExtract)
 {
-    const QString qov = qov::test::builtProgram("qov");
     auto run = [&](const QStringList &args, QString *stdOut = nullptr, QString *stdErr = nullptr) {
-        QProcess proc;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QOV_HOME", dir.filePath("home"));
-        proc.setProcessEnvironment(env);
-        proc.start(qov, args);
-        proc.waitForFinished(60000);
-        if (stdOut)
-            *stdOut = QString::fromUtf8(proc.readAllStandardOutput());
-        if (stdErr)
-            *stdErr = QString::fromUtf8(proc.readAllStandardError());
-        return proc.exitCode();
+        return runQov(dir.filePath("home"), args, stdOut, stdErr);
     };
     QString o, e;
     EXPECT_EQ(

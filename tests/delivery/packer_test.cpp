@@ -624,19 +624,8 @@ with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:
 
 TEST_F(PackerTest, CommandLinePackVerifyUnpack)
 {
-    const QString qov = qov::test::builtProgram("qov");
     auto run = [&](const QStringList &args, QString *stdOut = nullptr, QString *stdErr = nullptr) {
-        QProcess proc;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QOV_HOME", dir.filePath("home"));
-        proc.setProcessEnvironment(env);
-        proc.start(qov, args);
-        proc.waitForFinished(60000);
-        if (stdOut)
-            *stdOut = QString::fromUtf8(proc.readAllStandardOutput());
-        if (stdErr)
-            *stdErr = QString::fromUtf8(proc.readAllStandardError());
-        return proc.exitCode();
+        return runQov(dir.filePath("home"), args, stdOut, stdErr);
     };
     QString o, e;
     EXPECT_EQ(run(QStringList{"pack", pck, "--dir", base, "--header", "PESQ=QOVXX", "--header",

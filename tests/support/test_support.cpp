@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 
 namespace qov::test {
 
@@ -82,5 +83,20 @@ void writeFile(const QString &path, const QByteArray &bytes)
 }
 
 QString builtProgram(const QString &name) { return QDir(QOV_BINARY_DIR).filePath(name); }
+
+int runQov(const QString &home, const QStringList &args, QString *out, QString *err)
+{
+    QProcess proc;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QOV_HOME", home);
+    proc.setProcessEnvironment(env);
+    proc.start(builtProgram("qov"), args);
+    proc.waitForFinished(60000);
+    if (out)
+        *out = QString::fromUtf8(proc.readAllStandardOutput());
+    if (err)
+        *err = QString::fromUtf8(proc.readAllStandardError());
+    return proc.exitCode();
+}
 
 } // namespace qov::test

@@ -57,4 +57,9 @@ template <class E> QString errorOf(const std::function<void()> &operation)
 // Path of a built program (qov) in the build tree.
 QString builtProgram(const QString &name);
 
+// Runs the built `qov` with QOV_HOME set to `home`; answers its exit code and
+// hands back what it printed.
+int runQov(const QString &home, const QStringList &args, QString *out = nullptr,
+           QString *err = nullptr);
+
 } // namespace qov::test
