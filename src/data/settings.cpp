@@ -1,3 +1,4 @@
+#include "build_paths.h"
 #include "data/settings.h"
 
 #include <QCoreApplication>

@@ -1,5 +1,6 @@
 // Golden folders: each folder under golden/ holds a company's data (on top of
 // the clean company of golden/_base) and the error list expected from a run.
+#include "build_paths.h"
 #include "critique_fixture.h"
 
 #include <QDir>

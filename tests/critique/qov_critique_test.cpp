@@ -1,4 +1,5 @@
 // qov critique, justify and confirm on a data folder, as a user of the command line runs them.
+#include "build_paths.h"
 #include "critique_fixture.h"
 
 #include <QFile>

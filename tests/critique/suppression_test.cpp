@@ -1,6 +1,7 @@
 // Justifications and confirmations: a stored row hides its message while the
 // rule fires, is deleted the first time the rule no longer fires, and never
 // hides a plain error. Also the CNAE detail answers purged on a CNAE change.
+#include "build_paths.h"
 #include "critique_fixture.h"
 
 #include "critique/focus_lists.h"

@@ -1,3 +1,4 @@
+#include "build_paths.h"
 #include "import_fixture.h"
 #include "test_support.h"
 

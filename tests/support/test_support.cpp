@@ -1,3 +1,4 @@
+#include "build_paths.h"
 #include "test_support.h"
 
 #include "data/settings.h"

@@ -1,3 +1,4 @@
+#include "build_paths.h"
 #include "shell_fixture.h"
 
 #include "app/critica.h"
