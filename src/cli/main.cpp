@@ -1,4 +1,5 @@
 #include "cli/cli.h"
+#include "cli/manpage.h"
 
 #include "app/messages.h"
 #include "data/settings.h"
@@ -73,6 +74,10 @@ int main(int argc, char **argv)
 
     const QString name = args.takeFirst();
     if (name == "help") {
+        if (args == QStringList{QStringLiteral("--man")}) {
+            writeManPage(out, commands());
+            return ExitOk;
+        }
         printUsage(out);
         return ExitOk;
     }

@@ -1,14 +1,16 @@
-#include "build_paths.h"
 #include "data/settings.h"
+#include "build_paths.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 
-namespace qov::settings {
+namespace qov::settings
+{
 
-namespace {
+namespace
+{
 QString envText(const char *name)
 {
     return QString::fromLocal8Bit(qgetenv(name));
@@ -35,11 +37,27 @@ QString dataFolder()
     const QString home = envText("QOV_HOME");
     if (!home.isEmpty())
         return QDir(home).absolutePath();
+    // An installed program never writes into its own folder, even for root.
+    if (QFileInfo::exists(installedShareFolder()))
+        return QDir(userDataFolder()).filePath("db");
     const QString beside = QDir(programFolder()).filePath("db");
     QFileInfo program(programFolder());
     if (QFileInfo(beside).isWritable() || (!QFileInfo::exists(beside) && program.isWritable()))
         return beside;
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath("db");
+    return QDir(userDataFolder()).filePath("db");
+}
+
+QString userDataFolder()
+{
+    // The same folder for the desktop program and the command line, whatever
+    // the running program's own name.
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+        .filePath(QStringLiteral("QovInf24"));
+}
+
+QString installedShareFolder()
+{
+    return QDir(programFolder()).absoluteFilePath(QStringLiteral("../share/qovaria2024"));
 }
 
 QString referenceFolder()
@@ -50,7 +68,17 @@ QString referenceFolder()
     const QString beside = QDir(programFolder()).filePath("reference");
     if (QFileInfo::exists(beside))
         return beside;
+    const QString installed = QDir(installedShareFolder()).filePath("reference");
+    if (QFileInfo::exists(installed))
+        return QDir::cleanPath(installed);
     return QStringLiteral(QOV_SOURCE_DIR "/data/reference");
+}
+
+QStringList documentFolders()
+{
+    return {programFolder(), QDir(programFolder()).filePath(QStringLiteral("docs")),
+            QDir::cleanPath(QDir(installedShareFolder()).filePath(QStringLiteral("docs"))),
+            QDir::currentPath()};
 }
 
 QString webBaseUrl()

@@ -3,8 +3,10 @@
 // variable overrides. The table password is never logged or shown.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
-namespace qov::settings {
+namespace qov::settings
+{
 
 // Password of the encrypted tables (QOV_DB_PASSWORD overrides the built-in value).
 QByteArray tablePassword();
@@ -16,8 +18,21 @@ QString programFolder();
 // program, or the user's data folder when the program folder is not writable.
 QString dataFolder();
 
-// Folder of the shipped reference data (CSV files and the search lists).
+// The user's own folder of the program's data (~/.local/share/QovInf24), used
+// when the program folder cannot be written (an installed program).
+QString userDataFolder();
+
+// Where an installed program keeps its shared files (<prefix>/share/qovaria2024).
+QString installedShareFolder();
+
+// Folder of the shipped reference data (CSV files and the search lists):
+// QOV_REFERENCE_DIR, "reference" beside the program, the installed share
+// folder, or the source tree of a build.
 QString referenceFolder();
+
+// Folders searched, in order, for the help documents: beside the program, its
+// docs folder, the installed share folder's docs, the working folder.
+QStringList documentFolders();
 
 // Base address of the delivery service's web pages (QOV_WEB_URL overrides).
 QString webBaseUrl();

@@ -961,19 +961,32 @@ void TFrmQovInf::cmdSobre()
 
 void TFrmQovInf::abreDocumento(const QString &nome)
 {
-    // Beside the program, in its docs folder, or in the working folder.
-    const QStringList pastas = {settings::programFolder(),
-                                QDir(settings::programFolder()).filePath(QStringLiteral("docs")),
-                                QDir::currentPath()};
-    for (const QString &pasta : pastas) {
-        const QString caminho = QDir(pasta).filePath(nome);
-        if (QFileInfo::exists(caminho)) {
-            if (!QDesktopServices::openUrl(QUrl::fromLocalFile(caminho)))
-                CaixaAviso(QStringLiteral("Não foi possível abrir o arquivo %1.").arg(nome));
-            return;
+    const QStringList pastas = settings::documentFolders();
+    const auto procura = [&pastas](const QString &documento) {
+        for (const QString &pasta : pastas) {
+            const QString caminho = QDir(pasta).filePath(documento);
+            if (QFileInfo::exists(caminho))
+                return caminho;
         }
+        return QString();
+    };
+    QString caminho = procura(nome);
+    // Without the institute's filling model, the layout command opens the
+    // layout document shipped with the program.
+    if (caminho.isEmpty() && nome == QLatin1String(documentoDe(LeiauteCsv)))
+        caminho = procura(QStringLiteral("Leiaute_Importacao_QOV2024.pdf"));
+    if (caminho.isEmpty()) {
+        if (nome == QLatin1String(documentoDe(Conteudo))) {
+            CaixaAviso(QStringLiteral("Não foi possível abrir o arquivo %1.").arg(nome));
+        } else {
+            CaixaAviso(QStringLiteral("O documento %1 é publicado pelo ZUNK e não acompanha "
+                                      "este programa.\nCopie-o para uma destas pastas:\n%2")
+                           .arg(nome, pastas.join(QLatin1Char('\n'))));
+        }
+        return;
     }
-    CaixaAviso(QStringLiteral("Não foi possível abrir o arquivo %1.").arg(nome));
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(caminho)))
+        CaixaAviso(QStringLiteral("Não foi possível abrir o arquivo %1.").arg(nome));
 }
 
 void TFrmQovInf::abreEndereco(const QString &url)

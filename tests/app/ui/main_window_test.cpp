@@ -420,10 +420,25 @@ TEST_F(ShellTest, DesktopHelpersWebPageDocumentsCalculatorAndAboutBox)
     w->menuItem(TFrmQovInf::Faq)->trigger();
     ASSERT_EQ(rec.urls.size(), 2);
     EXPECT_EQ(rec.urls[1], QUrl::fromLocalFile(doc.fileName()));
+    // An institute document that is missing says who publishes it and where
+    // the program looks for it.
     w->menuItem(TFrmQovInf::ManualImportacao)->trigger();
     EXPECT_EQ(rec.urls.size(), 2);
-    EXPECT_EQ(recorder.texts(MessageKind::Aviso),
-              QStringList{"Não foi possível abrir o arquivo QOV.pdf."});
+    const QStringList avisos = recorder.texts(MessageKind::Aviso);
+    ASSERT_EQ(avisos.size(), 1);
+    EXPECT_TRUE(avisos[0].startsWith("O documento QOV.pdf é publicado pelo ZUNK e não acompanha "
+                                     "este programa.\nCopie-o para uma destas pastas:\n"))
+        << avisos[0].toStdString();
+    EXPECT_TRUE(avisos[0].contains(QDir::currentPath())) << avisos[0].toStdString();
+
+    // The guide and the import layout are our own and ship with the program;
+    // the layout command opens ours while the institute's model is missing.
+    w->menuItem(TFrmQovInf::Conteudo)->trigger();
+    w->menuItem(TFrmQovInf::LeiauteCsv)->trigger();
+    ASSERT_EQ(rec.urls.size(), 4);
+    EXPECT_TRUE(rec.urls[2].toLocalFile().endsWith("/docs/help.pdf")) << rec.urls[2].toString().toStdString();
+    EXPECT_TRUE(rec.urls[3].toLocalFile().endsWith("/docs/Leiaute_Importacao_QOV2024.pdf"));
+    EXPECT_EQ(recorder.texts(MessageKind::Aviso).size(), 1);
 
     QDir::setCurrent(oldDir);
     QDesktopServices::unsetUrlHandler("https");
