@@ -41,38 +41,53 @@ QChar keyPressChar(int key, Qt::KeyboardModifiers modifiers, const QString &text
     return text.isEmpty() ? QChar() : text.at(0);
 }
 
-bool isIntegerText(const QString &text)
+std::optional<QString> pastedInteger(const QString &clipboard)
 {
-    const QString &t = text;
-    if (t.isEmpty() || t.at(0).isSpace() || t.at(t.size() - 1).isSpace())
-        return false;
-    int i = (t.at(0) == QLatin1Char('-') || t.at(0) == QLatin1Char('+')) ? 1 : 0;
-    if (i >= t.size())
-        return false;
-    for (; i < t.size(); ++i) {
-        if (!isDigit(t.at(i)))
-            return false;
+    QString t = clipboard;
+    t.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+    t = t.trimmed();
+    QString sign;
+    if (!t.isEmpty() && (t.at(0) == QLatin1Char('-') || t.at(0) == QLatin1Char('+'))) {
+        sign = t.at(0) == QLatin1Char('-') ? QStringLiteral("-") : QString();
+        t.remove(0, 1);
     }
-    bool ok = false;
-    t.toInt(&ok);
-    return ok;
+    // A decimal part is welcome only when it is zero: amounts are whole reais.
+    const qsizetype comma = t.indexOf(QLatin1Char(','));
+    if (comma >= 0) {
+        const QString decimals = t.mid(comma + 1);
+        if (decimals.isEmpty())
+            return std::nullopt;
+        for (const QChar c : decimals)
+            if (c != QLatin1Char('0'))
+                return std::nullopt;
+        t.truncate(comma);
+    }
+    // Thousands dots only where they group by three ("1.234.567").
+    if (t.contains(QLatin1Char('.'))) {
+        const QStringList groups = t.split(QLatin1Char('.'));
+        if (groups.first().isEmpty() || groups.first().size() > 3)
+            return std::nullopt;
+        for (qsizetype i = 1; i < groups.size(); ++i)
+            if (groups.at(i).size() != 3)
+                return std::nullopt;
+        t.remove(QLatin1Char('.'));
+    }
+    if (t.isEmpty() || t.size() > kMaxPastedDigits)
+        return std::nullopt;
+    for (const QChar c : t)
+        if (!isDigit(c))
+            return std::nullopt;
+    return sign + t;
 }
 
 KeyDecision SoNumeros(QChar key, const std::optional<QString> &clipboardText)
 {
     if (key == kKeyEnter)
         return moveOn();
-    if (isDigit(key) || key == kKeyBackspace || key == kKeyCtrlC)
+    if (isDigit(key) || key == kKeyBackspace || key == kKeyCtrlC || key == kKeyCtrlA)
         return accept();
-    if (key == kKeyCtrlV) {
-        if (!clipboardText)
-            return accept();
-        QString pasted = *clipboardText;
-        pasted.remove(QLatin1Char('\r'));
-        pasted.remove(QLatin1Char('\n'));
-        if (isIntegerText(pasted))
-            return accept();
-    }
+    if (key == kKeyCtrlV && (!clipboardText || pastedInteger(*clipboardText)))
+        return accept();
     return reject(QStringLiteral("Digite somente números."));
 }
 

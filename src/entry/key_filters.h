@@ -13,6 +13,7 @@ namespace qov
 
 // Characters as the key-press handlers see them.
 inline constexpr QChar kKeyBackspace = QChar(8);
+inline constexpr QChar kKeyCtrlA = QChar(1);
 inline constexpr QChar kKeyCtrlC = QChar(3);
 inline constexpr QChar kKeyCtrlV = QChar(22);
 inline constexpr QChar kKeyEnter = QChar(13);
@@ -30,9 +31,9 @@ struct KeyDecision {
 // without text (arrows, function keys).
 QChar keyPressChar(int key, Qt::KeyboardModifiers modifiers, const QString &text);
 
-// Digits, Backspace, Ctrl+C and Ctrl+V; Ctrl+V only when the clipboard holds
-// no text (`clipboardText` empty) or a text that, without CR and LF, is an
-// integer. Otherwise "Digite somente números.".
+// Digits, Backspace, Ctrl+A, Ctrl+C and Ctrl+V; Ctrl+V only when the clipboard
+// holds no text (`clipboardText` empty) or a number `pastedInteger` reads.
+// Otherwise "Digite somente números.".
 KeyDecision SoNumeros(QChar key, const std::optional<QString> &clipboardText);
 // "1".."9" and Backspace; otherwise "Digite somente números de 1 até 9.".
 KeyDecision SoDigitosUmANove(QChar key);
@@ -49,8 +50,13 @@ KeyDecision SoNumerosSilencioso(QChar key);
 // box and answers true; otherwise false.
 bool NaoSoNumeros(const QString &text);
 
-// Whether a text is an integer as the paste rule reads it: an optional sign
-// and digits that fit 32 bits.
-bool isIntegerText(const QString &text);
+// The longest number a paste brings in (amounts have at most 12 digits).
+inline constexpr int kMaxPastedDigits = 15;
+
+// The integer a pasted text stands for, as the field stores it: line breaks
+// and surrounding blanks dropped, an optional sign, thousands dots where they
+// group by three ("1.234.567"), a decimal part after the comma only when it
+// is zero ("1.234,00"). Nothing for any other text.
+std::optional<QString> pastedInteger(const QString &clipboard);
 
 } // namespace qov

@@ -51,8 +51,10 @@ TEST(KeyFilters, SoNumerosAndTheClipboard)
         {kCtrlV, QStringLiteral("-45"), KeyAction::Accept},
         {kCtrlV, QStringLiteral("12a"), KeyAction::Reject},
         {kCtrlV, QStringLiteral("1 2"), KeyAction::Reject},
-        {kCtrlV, QStringLiteral("1.234"), KeyAction::Reject},
-        {kCtrlV, QStringLiteral("99999999999"), KeyAction::Reject}, // beyond an integer
+        {kCtrlV, QStringLiteral("1.234"), KeyAction::Accept},
+        {kCtrlV, QStringLiteral("1.234,50"), KeyAction::Reject}, // cents are not asked
+        {kCtrlV, QStringLiteral("123456789012"), KeyAction::Accept},
+        {QChar(1), none, KeyAction::Accept}, // Ctrl+A selects
         {kCtrlV, QStringLiteral("\r\n"), KeyAction::Reject},
         {kCtrlV, QString(), KeyAction::Reject},
     };
@@ -61,6 +63,41 @@ TEST(KeyFilters, SoNumerosAndTheClipboard)
         EXPECT_EQ(d.action, c.action)
             << c.key.unicode() << " " << c.clipboard.value_or("<none>").toStdString();
         EXPECT_EQ(d.message, c.action == KeyAction::Reject ? kNumbers : QString());
+    }
+}
+
+// What a paste stores: spreadsheet numbers lose their formatting, never their value.
+TEST(KeyFilters, PastedNumbers)
+{
+    const struct {
+        const char *clipboard;
+        const char *stored; // nullptr: refused
+    } cases[] = {
+        {"1234", "1234"},
+        {"1.234", "1234"},
+        {"1.234,00", "1234"},
+        {"12.345.678,0\r\n", "12345678"},
+        {" 987 \n", "987"},
+        {"-45", "-45"},
+        {"123456789012", "123456789012"}, // 12 digits, beyond 32 bits
+        {"1.234,50", nullptr},
+        {"1,5", nullptr},
+        {"1.23", nullptr},
+        {"1234.567", nullptr},
+        {".123", nullptr},
+        {"1.234,", nullptr},
+        {",00", nullptr},
+        {"1 234", nullptr},
+        {"12a", nullptr},
+        {"1234567890123456", nullptr}, // more digits than any field
+        {"", nullptr},
+    };
+    for (const auto &c : cases) {
+        const std::optional<QString> got = pastedInteger(QString::fromUtf8(c.clipboard));
+        if (c.stored)
+            EXPECT_EQ(got.value_or("<refused>"), QString::fromUtf8(c.stored)) << c.clipboard;
+        else
+            EXPECT_FALSE(got) << c.clipboard << " -> " << got->toStdString();
     }
 }
 

@@ -14,14 +14,18 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QTimer>
+#include <QTranslator>
 #include <cstdio>
 #include <ctime>
 
-namespace qov {
+namespace qov
+{
 
-namespace {
+namespace
+{
 QElapsedTimer &relogio()
 {
     static QElapsedTimer t;
@@ -114,10 +118,22 @@ int executaPrograma()
     return codigo;
 }
 
+QTranslator *instalaTraducoesQt()
+{
+    auto *traducao = new QTranslator(QCoreApplication::instance());
+    if (traducao->load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"),
+                       QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+        QCoreApplication::installTranslator(traducao))
+        return traducao;
+    delete traducao;
+    return nullptr;
+}
+
 int runDesktopProgram(int argc, char **argv)
 {
     relogio().start();
     QovApplication app(argc, argv);
+    instalaTraducoesQt();
     return executaPrograma();
 }
 

@@ -1,6 +1,14 @@
 #pragma once
 
-namespace qov {
+class QTranslator;
+
+namespace qov
+{
+
+// Loads Qt's Brazilian Portuguese translations, so standard dialogs and
+// buttons speak Portuguese; answers the installed translator (owned by the
+// application), or nullptr when the translations are not installed.
+QTranslator *instalaTraducoesQt();
 
 // Starts the desktop program: formats, single instance, splash, main window,
 // data module, CNAE lookup window, then the event loop.

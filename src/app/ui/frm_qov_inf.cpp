@@ -42,9 +42,11 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-namespace qov {
+namespace qov
+{
 
-namespace {
+namespace
+{
 TFrmQovInf *g_janela = nullptr;
 
 const QString kNenhumErro = QStringLiteral("Nenhum Erro Encontrado!");
@@ -264,7 +266,7 @@ void TFrmQovInf::criaMenus()
     adiciona(m_mnFerramentas, {VerPendencia, VerErros, -1, Calculadora, -1, Backup, Restore, -1,
                                Importar, ImportarArquivo, -1, Reparar});
 
-    m_mnAjuda = barra->addMenu(QStringLiteral("&Ajuda"));
+    m_mnAjuda = barra->addMenu(QStringLiteral("Aj&uda"));
     m_mnAjuda->setObjectName(QStringLiteral("mnAjuda"));
     adiciona(m_mnAjuda, {Conteudo});
     QMenu *importacao = m_mnAjuda->addMenu(QStringLiteral("Importação de Questionário"));
@@ -936,6 +938,13 @@ void TFrmQovInf::cmdImportarArquivo()
     dlg.setFileMode(QFileDialog::ExistingFile);
     if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty())
         m_features.importarArquivo(*this, dlg.selectedFiles().first());
+    // While a questionnaire is open, registering, opening and deleting stay
+    // as the open company set them: another company is only reached through
+    // the close sequence, or the open one's edits would be lost.
+    if (janelaQuestionario()) {
+        aplicaEstado(EmpresaAberta);
+        return;
+    }
     bool falhou = false;
     const bool ha = haEmpresas(&falhou);
     if (falhou)
@@ -991,7 +1000,8 @@ void TFrmQovInf::abreDocumento(const QString &nome)
 
 void TFrmQovInf::abreEndereco(const QString &url)
 {
-    QDesktopServices::openUrl(QUrl(url));
+    if (!QDesktopServices::openUrl(QUrl(url)))
+        CaixaAviso(QStringLiteral("Não foi possível abrir o endereço %1 no navegador.").arg(url));
 }
 
 // ---------------------------------------------------------------- error list

@@ -6,14 +6,17 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
-namespace qov {
+#include <algorithm>
+
+namespace qov
+{
 
 TListaErros::TListaErros(QWidget *parent) : QTreeWidget(parent)
 {
     setObjectName(QStringLiteral("lstListErros"));
     setColumnCount(1);
     setHeaderLabels({QStringLiteral("Validação")});
-    header()->resizeSection(0, 770);
+    header()->resizeSection(0, kLarguraMinima);
     header()->setStretchLastSection(false);
     setRootIsDecorated(false);
     setUniformRowHeights(true);
@@ -22,6 +25,14 @@ TListaErros::TListaErros(QWidget *parent) : QTreeWidget(parent)
     setIconSize(QSize(16, 16));
     setContextMenuPolicy(Qt::CustomContextMenu);
     setCorTexto(Qt::red);
+}
+
+// The message column takes the panel's whole width, so long messages are not
+// cut while there is room for them.
+void TListaErros::resizeEvent(QResizeEvent *event)
+{
+    QTreeWidget::resizeEvent(event);
+    header()->resizeSection(0, std::max(kLarguraMinima, viewport()->width()));
 }
 
 void TListaErros::setModelo(ErrorList *lista)

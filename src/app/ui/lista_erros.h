@@ -7,9 +7,11 @@
 #include <QPointer>
 #include <QTreeWidget>
 
-namespace qov {
+namespace qov
+{
 
-class TListaErros : public QTreeWidget {
+class TListaErros : public QTreeWidget
+{
     Q_OBJECT
 public:
     enum Papel { PapelSequencia = Qt::UserRole, PapelImagem };
@@ -30,11 +32,13 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void recarrega();
     QPointer<ErrorList> m_modelo;
     QColor m_cor = Qt::red;
+    static constexpr int kLarguraMinima = 770; // the message column never gets narrower
 };
 
 } // namespace qov

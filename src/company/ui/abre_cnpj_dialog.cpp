@@ -233,6 +233,9 @@ void TFrmAbreCnpj::btnexcluirClick()
         return;
     }
     delete sel.first();
+    // No row stays marked after the deletion: the next one is chosen anew.
+    m_lista_w->clearSelection();
+    m_lista_w->setCurrentItem(nullptr);
     atualizaComandosDaLista(*dm, m_host);
     m_ok->setEnabled(false);
     m_excluir->setEnabled(false);

@@ -1,10 +1,13 @@
 #include "entry/ui/field_binding.h"
 
 #include "app/messages.h"
+#include "data/formats.h"
 #include "data/query.h"
 
 #include <QEvent>
 #include <QLineEdit>
+
+#include <cmath>
 
 namespace qov
 {
@@ -72,7 +75,12 @@ void FieldBinder::show(const Binding &b)
 void FieldBinder::setText(const Binding &b, bool editing)
 {
     const Field &f = m_dataset->field(b.field);
-    const QString text = editing ? f.editText() : f.displayText();
+    QString text = editing ? f.editText() : f.displayText();
+    // An amount the dataset leaves in the default format (the previous year's
+    // net revenue) reads on screen like every other amount: "1.234.567".
+    if (!editing && f.type() == ColumnType::Float && f.displayFormat().isEmpty() && !f.isNull() &&
+        std::abs(f.asFloat()) >= 1000 && f.asFloat() == std::floor(f.asFloat()))
+        text = formatFloatMask(QStringLiteral("###,###,###,##0"), f.asFloat());
     // The typing limit holds while editing; the display form may be longer.
     const int limit = editing && b.width > 0 ? b.width : 32767;
     if (b.edit->maxLength() != limit)

@@ -54,9 +54,18 @@ public:
             c == kKeyCtrlV ? ui::clipboardText() : std::optional<QString>();
         const KeyDecision d = decideInputRule(m_rule, c, clip);
         if (c == kKeyCtrlV && d.accepted()) {
-            // Line breaks copied with a number are left out of the field.
+            // A number copied from a spreadsheet comes in as the digits it
+            // stands for ("1.234,00" -> 1234); one that does not fit the
+            // field is refused rather than cut.
             QString text = clip.value_or(QString());
             text.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+            if (m_rule == InputRule::Numbers && clip)
+                text = pastedInteger(*clip).value_or(QString());
+            const int room =
+                edit->maxLength() - int(edit->text().size()) + int(edit->selectedText().size());
+            if (text.size() > room)
+                return ui::applyKeyDecision(
+                    edit, key, {KeyAction::Reject, QStringLiteral("Digite somente números.")});
             edit->insert(text);
             return true;
         }

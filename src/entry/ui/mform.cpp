@@ -1,5 +1,7 @@
 #include "entry/ui/mform.h"
 
+#include "app/ui/frm_qov_inf.h"
+
 #include "app/bloqueio.h"
 #include "app/error_focus.h"
 #include "app/main_window_host.h"
@@ -28,6 +30,7 @@
 #include <QSplitter>
 #include <QStyledItemDelegate>
 #include <QTextEdit>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -402,6 +405,7 @@ void TmForm::Outline1Click()
 
 void TmForm::removeBarraErro()
 {
+    desmarcaCampo();
     if (!m_barraErro)
         return;
     m_panel3Layout->removeWidget(m_barraErro);
@@ -490,17 +494,37 @@ void TmForm::FocaErro(ChapterWindow *window)
 {
     ErrorFocusState &f = errorFocus();
     QWidget *w = window ? window->campo(f.CampoFoco) : nullptr;
+    desmarcaCampo();
     if (w) {
-        if (podeReceberFoco(w, this)) {
-            if (QScrollArea *box = window->scrollBox())
-                box->ensureWidgetVisible(w);
+        if (QScrollArea *box = window->scrollBox())
+            box->ensureWidgetVisible(w);
+        if (podeReceberFoco(w, this))
             w->setFocus(Qt::OtherFocusReason);
-        }
+        else
+            marcaCampo(w);
     } else {
         CaixaErro(QStringLiteral("Erro: ") + f.CodigoErro + QStringLiteral(" -  Variável: ") +
                   f.CampoFoco + QStringLiteral(" não encontrada!"));
     }
     f.CampoFoco.clear();
+}
+
+void TmForm::marcaCampo(QWidget *field)
+{
+    m_campoMarcado = field;
+    m_estiloCampoMarcado = field->styleSheet();
+    field->setProperty("erroMarcado", true);
+    field->setStyleSheet(m_estiloCampoMarcado +
+                         QStringLiteral("; border: 2px solid #c00000; background: #ffe4e4;"));
+}
+
+void TmForm::desmarcaCampo()
+{
+    if (m_campoMarcado) {
+        m_campoMarcado->setStyleSheet(m_estiloCampoMarcado);
+        m_campoMarcado->setProperty("erroMarcado", false);
+    }
+    m_campoMarcado = nullptr;
 }
 
 void TmForm::navega(int direction)
@@ -634,11 +658,19 @@ bool TmForm::fecha()
 
 void TmForm::closeEvent(QCloseEvent *event)
 {
-    // Only the close-company command closes the questionnaire.
-    if (m_closing)
+    // Only the close-company command closes the questionnaire: the window's
+    // own close button runs that command (its justification guard, critique
+    // and save) once this event is over.
+    if (m_closing) {
         event->accept();
-    else
-        event->ignore();
+        return;
+    }
+    event->ignore();
+    if (TFrmQovInf *principal = FrmQovInf())
+        if (QAction *fechar = principal->menuItem(TFrmQovInf::Fechar);
+            fechar && fechar->isEnabled())
+            QTimer::singleShot(0, principal,
+                               [principal] { principal->executa(TFrmQovInf::Fechar); });
 }
 
 void TmForm::keyPressEvent(QKeyEvent *event)

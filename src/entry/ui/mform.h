@@ -5,6 +5,7 @@
 // to its fields (error bar with previous / next / justify / confirm).
 #include "app/ui/shell_features.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 
@@ -122,6 +123,11 @@ private:
     QPushButton *m_btnProximo = nullptr;
     QPushButton *m_btnJustifique = nullptr;
     QPushButton *m_btnConfirma = nullptr;
+    // An error's field that cannot take the focus (a total) is framed instead.
+    void marcaCampo(QWidget *field);
+    void desmarcaCampo();
+    QPointer<QWidget> m_campoMarcado;
+    QString m_estiloCampoMarcado;
     QString m_cnpj;
     bool m_shown = false;
     bool m_closing = false;

@@ -13,9 +13,11 @@
 using namespace qov;
 using namespace qov::test;
 
-namespace {
+namespace
+{
 
-class ErrorListTest : public ShellTest {
+class ErrorListTest : public ShellTest
+{
 protected:
     void SetUp() override
     {
@@ -75,6 +77,16 @@ TEST_F(ErrorListTest, PanelTitleLabelsAndPopup)
     QTreeWidget *list = w->lstListErros();
     EXPECT_EQ(list->headerItem()->text(0), "Validação");
     EXPECT_EQ(list->columnWidth(0), 770);
+    // The message column stretches with the list, never below 770.
+    TListaErros wide;
+    wide.show();
+    wide.resize(1300, 200);
+    QCoreApplication::processEvents();
+    EXPECT_GE(wide.columnWidth(0), wide.viewport()->width());
+    EXPECT_GT(wide.columnWidth(0), 770);
+    wide.resize(400, 200);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(wide.columnWidth(0), 770);
     EXPECT_EQ(list->selectionMode(), QAbstractItemView::ExtendedSelection);
     QStringList popup;
     for (QAction *a : w->pmnImpErros()->actions())

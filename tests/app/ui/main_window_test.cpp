@@ -2,6 +2,7 @@
 
 #include "app/critica.h"
 #include "app/ui/about_box.h"
+#include "app/ui/application.h"
 #include "app/work_files.h"
 #include "data/dmquestionario.h"
 #include "data/settings.h"
@@ -12,10 +13,13 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QToolBar>
+#include <QTranslator>
 #include <QTreeWidget>
 #include <QUrl>
 
@@ -23,7 +27,8 @@ using namespace qov;
 using namespace qov::test;
 using Cmd = TFrmQovInf::Cmd;
 
-namespace {
+namespace
+{
 
 // One row of the state table: menu item and button in the three states
 // (no company registered, companies but none open, company open).
@@ -109,7 +114,16 @@ TEST_F(ShellTest, TitleStatusBarAndImportCaption)
               "SpQuestBranco spQuestPre | spRepararBanco | SbHelp SbExit");
     EXPECT_EQ(w->mnArquivo()->title(), "&Arquivo");
     EXPECT_EQ(w->mnFerramentas()->title(), "&Ferramentas");
-    EXPECT_EQ(w->mnAjuda()->title(), "&Ajuda");
+    EXPECT_EQ(w->mnAjuda()->title(), "Aj&uda");
+    // Each Alt+letter of the menu bar opens one menu.
+    QSet<QChar> letras;
+    for (QAction *a : w->menuBar()->actions()) {
+        const QString t = a->text();
+        const qsizetype i = t.indexOf('&');
+        ASSERT_GE(i, 0) << t.toStdString();
+        EXPECT_FALSE(letras.contains(t.at(i + 1).toLower())) << t.toStdString();
+        letras.insert(t.at(i + 1).toLower());
+    }
 
     // The hint of the control under the mouse, "Pronto..." when there is none.
     QStatusTipEvent hint("Abrir CNPJ");
@@ -171,8 +185,7 @@ TEST_F(ShellTest, CommandsWithoutTheirFeatureStayDisabled)
     w->show();
     startDataModule();
     // The state says enabled, but without the other subsystems' windows nothing pretends.
-    for (Cmd c : {TFrmQovInf::Gravar, TFrmQovInf::Backup, TFrmQovInf::Restore,
-                  TFrmQovInf::Importar,
+    for (Cmd c : {TFrmQovInf::Gravar, TFrmQovInf::Backup, TFrmQovInf::Restore, TFrmQovInf::Importar,
                   TFrmQovInf::TransmitirInternet, TFrmQovInf::ObterRecibo}) {
         EXPECT_TRUE(w->estado(c)) << c;
         EXPECT_FALSE(w->menuItem(c)->isEnabled()) << c;
@@ -186,9 +199,9 @@ TEST_F(ShellTest, CommandsWithoutTheirFeatureStayDisabled)
     EXPECT_EQ(w->menuItem(TFrmQovInf::VerPendencia)->isEnabled(), motorCriticaDisponivel());
     EXPECT_FALSE(w->findChild<QAction *>("mnImprimirErros")->isEnabled());
     // Live commands of the window itself.
-    for (Cmd c : {TFrmQovInf::ConfigImp, TFrmQovInf::Pesquisar, TFrmQovInf::Calculadora,
-                  TFrmQovInf::Conteudo, TFrmQovInf::Sobre, TFrmQovInf::Sair,
-                  TFrmQovInf::ImportarArquivo})
+    for (Cmd c :
+         {TFrmQovInf::ConfigImp, TFrmQovInf::Pesquisar, TFrmQovInf::Calculadora,
+          TFrmQovInf::Conteudo, TFrmQovInf::Sobre, TFrmQovInf::Sair, TFrmQovInf::ImportarArquivo})
         EXPECT_TRUE(w->menuItem(c)->isEnabled()) << c;
 
     // Hooks plug in and are called by their commands.
@@ -390,9 +403,11 @@ TEST_F(ShellTest, QuestionnaireThatRefusesToCloseKeepsTheProgramOpen)
     EXPECT_EQ(&contexto(), static_cast<IContextoPesquisa *>(w.get()));
 }
 
-namespace {
+namespace
+{
 // Receives the addresses the program asks the desktop to open.
-class UrlRecorder : public QObject {
+class UrlRecorder : public QObject
+{
     Q_OBJECT
 public:
     QList<QUrl> urls;
@@ -490,6 +505,18 @@ TEST_F(ShellTest, HostOperationsForTheCompanyWindows)
     EXPECT_EQ(w->ListaErros().count(), 0);
     EXPECT_TRUE(w->panel2()->isHidden());
     EXPECT_FALSE(errorFocus().PainelVisivel);
+}
+
+// Standard dialogs (file choosers, buttons) speak Portuguese.
+TEST(QtTranslations, StandardDialogsSpeakPortuguese)
+{
+    QTranslator *traducao = instalaTraducoesQt();
+    ASSERT_TRUE(traducao) << "qtbase_pt_BR translations not installed";
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancelar");
+    EXPECT_NE(QCoreApplication::translate("QFileDialog", "Look in:"), "Look in:");
+    EXPECT_NE(QCoreApplication::translate("QFileDialog", "&Open"), "&Open");
+    QCoreApplication::removeTranslator(traducao);
+    delete traducao;
 }
 
 #include "main_window_test.moc"

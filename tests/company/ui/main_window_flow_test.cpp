@@ -14,6 +14,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -64,6 +66,26 @@ protected:
         QTest::keyClicks(e, text);
     }
 
+    // Registers a company through the new-company dialog, typing its CNPJ.
+    void registerCompany(const QString &cnpj14)
+    {
+        QTimer::singleShot(0, [cnpj14] {
+            auto *d = qobject_cast<TfrmNovoCnpj *>(QApplication::activeModalWidget());
+            ASSERT_TRUE(d);
+            QApplication::setActiveWindow(d);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+            d->mskraiz()->setFocus();
+            for (const QChar c : cnpj14)
+                if (d->isVisible())
+                    QTest::keyClicks(QApplication::focusWidget(), QString(c));
+        });
+        QTimer::singleShot(10000, [] {
+            if (QWidget *modal = QApplication::activeModalWidget())
+                modal->close();
+        });
+        w->executa(TFrmQovInf::Cadastrar);
+    }
+
     std::unique_ptr<TFrmQovInf> w;
     std::unique_ptr<TDmquestionario> dm;
 };
@@ -72,21 +94,7 @@ TEST_F(MainWindowFlowTest, RegisterValidateFollowAMessageAndClose)
 {
     EXPECT_TRUE(w->menuItem(TFrmQovInf::Cadastrar)->isEnabled());
     EXPECT_FALSE(w->menuItem(TFrmQovInf::Abrir)->isEnabled()) << "no company yet";
-    QTimer::singleShot(0, [] {
-        auto *d = qobject_cast<TfrmNovoCnpj *>(QApplication::activeModalWidget());
-        ASSERT_TRUE(d);
-        QApplication::setActiveWindow(d);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(d));
-        d->mskraiz()->setFocus();
-        for (const QChar c : QStringLiteral("12345678000195"))
-            if (d->isVisible())
-                QTest::keyClicks(QApplication::focusWidget(), QString(c));
-    });
-    QTimer::singleShot(10000, [] {
-        if (QWidget *modal = QApplication::activeModalWidget())
-            modal->close();
-    });
-    w->executa(TFrmQovInf::Cadastrar);
+    registerCompany(QStringLiteral("12345678000195"));
 
     TmForm *form = TmForm::instance();
     ASSERT_TRUE(form);
@@ -146,6 +154,50 @@ TEST_F(MainWindowFlowTest, RegisterValidateFollowAMessageAndClose)
     EXPECT_TRUE(w->menuItem(TFrmQovInf::Abrir)->isEnabled());
     EXPECT_TRUE(w->menuItem(TFrmQovInf::Cadastrar)->isEnabled());
     EXPECT_FALSE(w->menuItem(TFrmQovInf::VerErros)->isEnabled());
+}
+
+// An import while a company is open refreshes the company list, but must not
+// open the way to a second company (or to deleting the open one) behind the
+// open questionnaire.
+TEST_F(MainWindowFlowTest, ImportWhileACompanyIsOpenKeepsTheCompanyOpenState)
+{
+    registerCompany(QStringLiteral("12345678000195"));
+    ASSERT_TRUE(TmForm::instance());
+    QFile empty(home.file("vazio.csv"));
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+
+    QTimer::singleShot(0, [&empty] {
+        auto *d = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(d);
+        d->selectFile(empty.fileName());
+        QMetaObject::invokeMethod(d, "accept");
+    });
+    QTimer::singleShot(500, [] {
+        // the import's log window, when it shows one
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->isVisible() && top->isModal())
+                top->close();
+    });
+    w->executa(TFrmQovInf::ImportarArquivo);
+
+    EXPECT_EQ(w->janelaQuestionario(), TmForm::instance());
+    EXPECT_FALSE(w->menuItem(TFrmQovInf::Abrir)->isEnabled())
+        << "a second company behind the open one";
+    EXPECT_FALSE(w->menuItem(TFrmQovInf::Cadastrar)->isEnabled());
+    EXPECT_TRUE(w->menuItem(TFrmQovInf::Fechar)->isEnabled());
+    EXPECT_FALSE(w->menuItem(TFrmQovInf::Backup)->isEnabled());
+
+    // The questionnaire window's own close button closes the company through
+    // the close sequence; then the refreshed list opens again.
+    QPointer<TmForm> guard(TmForm::instance());
+    w->mdiArea()->subWindowList().first()->close();
+    QTest::qWait(50);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(guard);
+    EXPECT_EQ(w->janelaQuestionario(), nullptr);
+    EXPECT_EQ(dm->DbQov.scalar("select MARCAERRO from InfCad").toString(), "E") << "critique ran";
+    EXPECT_TRUE(w->menuItem(TFrmQovInf::Abrir)->isEnabled());
 }
 
 } // namespace

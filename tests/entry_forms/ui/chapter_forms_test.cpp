@@ -152,6 +152,39 @@ TEST_F(ChapterFormsTest, KeyRulesOfValueAndDescriptionFields)
     EXPECT_EQ(v6->text(), "123");
     EXPECT_EQ(recorder.texts(MessageKind::Erro), QStringList{"Digite somente números."});
 
+    // Ctrl+A selects; a number copied from a spreadsheet replaces the
+    // selection with its digits, and one wider than the field is refused, not cut.
+    recorder.clear();
+    QTest::keyClick(v6, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(v6->selectedText(), "123");
+    EXPECT_TRUE(recorder.texts(MessageKind::Erro).isEmpty());
+    QGuiApplication::clipboard()->setText("1.234,00\r\n");
+    QTest::keySequence(v6, QKeySequence::Paste);
+    EXPECT_EQ(v6->text(), "1234");
+    QTest::keyClick(v6, Qt::Key_A, Qt::ControlModifier);
+    QGuiApplication::clipboard()->setText("1.234.567");
+    QTest::keySequence(v6, QKeySequence::Paste);
+    EXPECT_EQ(v6->text(), "1234") << "six digits at most";
+    EXPECT_EQ(recorder.texts(MessageKind::Erro), QStringList{"Digite somente números."});
+
+    // An amount of twelve digits pastes whole.
+    form->selecionaTopico(TopicoDoCapitulo("006"));
+    QLineEdit *v21 = field(form, "db006V0021");
+    ASSERT_TRUE(v21);
+    v21->setFocus();
+    QGuiApplication::clipboard()->setText("123.456.789.012");
+    QTest::keySequence(v21, QKeySequence::Paste);
+    EXPECT_EQ(v21->text(), "123456789012");
+    EXPECT_DOUBLE_EQ(Dmquestionario()->QryEmp->asFloat("V0021"), 123456789012.0);
+    // The previous year's net revenue reads like the other amounts once left.
+    QLineEdit *v35a = field(form, "db006V035A");
+    ASSERT_TRUE(v35a);
+    v35a->setFocus();
+    QTest::keyClicks(v35a, "1234567");
+    v21->setFocus();
+    EXPECT_EQ(v35a->text(), "1.234.567");
+    EXPECT_EQ(v21->text(), "123456789012") << "the field being edited shows its plain digits";
+
     // Local units take five digits.
     form->selecionaTopico(TopicoDoCapitulo("015"));
     field(form, "db015V0156")->setFocus();

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -107,8 +108,13 @@ TEST_F(ChapterLayoutTest, LargestValuesFitAndNothingIsCut)
                 auto *e = qobject_cast<QLineEdit *>(
                     chapter->campo(chapterFieldName(def->code, it.variable)));
                 ASSERT_TRUE(e);
-                EXPECT_EQ(e->text(), q->fieldByName(it.variable).displayText())
-                    << e->objectName().toStdString();
+                // The previous year's revenue is grouped on screen like the other amounts.
+                const QString expected =
+                    it.variable == QLatin1String("V035A")
+                        ? QLocale(QLocale::Portuguese, QLocale::Brazil)
+                              .toString(qlonglong(q->fieldByName(it.variable).asFloat()))
+                        : q->fieldByName(it.variable).displayText();
+                EXPECT_EQ(e->text(), expected) << e->objectName().toStdString();
             }
         }
         // No sideways scrolling: the chapter fits the window's width.

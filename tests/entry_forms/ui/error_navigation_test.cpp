@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 
 namespace qov::test
 {
@@ -57,6 +58,32 @@ TEST_F(ErrorNavigationTest, TwoFieldsOpenTheFirstChapterAndNextReachesTheSecond)
     EXPECT_EQ(focused()->objectName(), "db005V0001");
     EXPECT_FALSE(errorFocus().Navegando);
     EXPECT_TRUE(errorFocus().CampoFoco.isEmpty());
+}
+
+// A total cannot take the focus: its field is scrolled into view and framed,
+// and the frame goes when the bar moves on.
+TEST_F(ErrorNavigationTest, AnErrorOnATotalShowsAndMarksIt)
+{
+    TmForm *form = openCompany();
+    ASSERT_TRUE(form);
+    form->resize(1000, 500);
+    host.rules = {{77, ImageErro, "Regionalização", "db014V0127;db014V0100", [] { return true; }}};
+    host.executaCritica();
+    host.clickError(0);
+
+    ASSERT_EQ(form->topicoSelecionado(), TopicoDoCapitulo("014"));
+    QWidget *total = form->FormAtual()->campo("db014V0127");
+    ASSERT_TRUE(total);
+    EXPECT_FALSE(total->isEnabled());
+    EXPECT_TRUE(total->property("erroMarcado").toBool());
+    QScrollArea *box = form->FormAtual()->scrollBox();
+    ASSERT_TRUE(box);
+    const QRect inView(total->mapTo(box->viewport(), QPoint(0, 0)), total->size());
+    EXPECT_TRUE(box->viewport()->rect().contains(inView)) << "the total is scrolled into view";
+
+    form->spProxClick();
+    EXPECT_EQ(focused()->objectName(), "db014V0100");
+    EXPECT_FALSE(total->property("erroMarcado").toBool());
 }
 
 TEST_F(ErrorNavigationTest, ErrorBarOnlyWhenWanted)
