@@ -46,7 +46,7 @@ TfrmComplem::TfrmComplem(TQuestionComplem &questionario, QWidget *parent)
     m_mensagem->setPalette(red);
     v->addSpacing(6);
 
-    auto *scroll = new QScrollArea(this);
+    auto *scroll = m_scroll = new QScrollArea(this);
     scroll->setObjectName("ScrollBox");
     scroll->setWidgetResizable(true);
     auto *content = new QWidget;
@@ -159,10 +159,14 @@ void TfrmComplem::destaca(QGroupBox *grupo, bool destacado)
 bool TfrmComplem::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
-        if (auto *radio = qobject_cast<QRadioButton *>(watched))
+        if (auto *radio = qobject_cast<QRadioButton *>(watched)) {
             for (QGroupBox *g : m_grupos)
                 if (g->isAncestorOf(radio))
                     destaca(g, event->type() == QEvent::FocusIn);
+            // The chosen item stays in sight, caption included.
+            if (event->type() == QEvent::FocusIn)
+                m_scroll->ensureWidgetVisible(radio->parentWidget(), 0, 8);
+        }
     } else if (event->type() == QEvent::MouseButtonRelease) {
         // A click on an item's caption chooses it, as on its button.
         if (auto *radio =

@@ -13,6 +13,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
+class QScrollArea;
 
 namespace qov
 {
@@ -47,6 +48,7 @@ private:
     QLabel *m_mensagem = nullptr;
     QLabel *m_lblDescricao = nullptr;
     QLineEdit *m_descricao = nullptr;
+    QScrollArea *m_scroll = nullptr;
     QVector<QGroupBox *> m_grupos;
     QVector<QButtonGroup *> m_botoes;
 };
