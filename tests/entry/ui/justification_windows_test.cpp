@@ -4,6 +4,7 @@
 #include "../../company/ui/questionnaire_fixture.h"
 #include "build_paths.h"
 
+#include "app/ui/frm_qov_inf.h"
 #include "critique/help_texts.h"
 #include "entry/ui/complementary_hook.h"
 #include "entry/ui/fcomplem.h"
@@ -309,6 +310,29 @@ TEST_F(JustificationWindows, BlankJustificationBlocksTopicChangeAndClose)
     EXPECT_TRUE(form->fecha());
     EXPECT_EQ(justificationCount(), 1);
     EXPECT_EQ(storedJustification("297"), QString::fromUtf8("Redução de pessoal"));
+}
+
+TEST_F(JustificationWindows, MainWindowCommandsWaitForABlankJustification)
+{
+    addJustification("088", "   ", "Salário médio fora da faixa.");
+    TFrmQovInf mainWindow; // plugs the windows in as the program does
+    TmForm *form = openCompany();
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(mainWindow.GuardaJustificativa());
+    TMdiJust *w = openJustifications(form);
+    ASSERT_TRUE(w);
+    recorder.scriptedAnswers = {ResultNo};
+    EXPECT_FALSE(mainWindow.GuardaJustificativa());
+    EXPECT_EQ(recorder.texts(MessageKind::Confirmacao),
+              QStringList{QString::fromUtf8("Confirma a exclusão da justificativa 088?")});
+    EXPECT_TRUE(w->memjus()->hasFocus());
+    recorder.scriptedAnswers = {ResultYes};
+    EXPECT_TRUE(mainWindow.GuardaJustificativa());
+    EXPECT_EQ(justificationCount(), 0);
+    form->selecionaTopico(6);
+    recorder.clear();
+    EXPECT_TRUE(mainWindow.GuardaJustificativa());
+    EXPECT_TRUE(recorder.entries.isEmpty());
 }
 
 TEST_F(JustificationWindows, ObservationsTakeFiveHundredCharactersAndAreSaved)
