@@ -11,8 +11,8 @@
 #include "data/dmquestionario.h"
 #include "entry/chapter_items.h"
 #include "entry/topics.h"
-#include "entry/ui/complementary_hook.h"
 #include "entry/ui/chapter_window.h"
+#include "entry/ui/complementary_hook.h"
 #include "entry/ui/item_chapter.h"
 
 #include <QCloseEvent>
