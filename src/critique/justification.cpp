@@ -9,9 +9,11 @@
 #include <QFile>
 #include <QStringDecoder>
 
-namespace qov {
+namespace qov
+{
 
-namespace {
+namespace
+{
 
 QChar semAcento(QChar c)
 {
@@ -34,6 +36,13 @@ QStringList linhasArquivo(const QString &path)
     if (utf8.hasError())
         text = fromCp1252(data);
     return text.split(QLatin1Char('\n'));
+}
+
+// The normalised text without surrounding blanks and with each run of blanks
+// as one, so that "Está  correto." compares equal to the list line "ESTA CORRETO".
+QString formaComparavel(const QString &text)
+{
+    return NormalizaJustificativa(text).simplified();
 }
 
 } // namespace
@@ -60,11 +69,11 @@ bool JustificativaValida(const QString &text, const QString &dataFolder)
     for (int i = 2; i < t.size(); ++i)
         if (t[i] == t[i - 1] && t[i] == t[i - 2] && !t[i].isDigit())
             return false;
-    const QString normal = TrimTexto(NormalizaJustificativa(t));
+    const QString normal = formaComparavel(t);
     for (const char *lista : {"srcjcomum.dat", "srcjust.dat"}) {
         for (const QString &linha :
              linhasArquivo(QDir(dataFolder).filePath(QLatin1String(lista)))) {
-            const QString l = TrimTexto(NormalizaJustificativa(linha));
+            const QString l = formaComparavel(linha);
             if (!l.isEmpty() && l == normal)
                 return false;
         }

@@ -3,7 +3,8 @@
 // justification text must pass and the InfJust rows that store them.
 #include <QString>
 
-namespace qov {
+namespace qov
+{
 
 class Database;
 
@@ -12,8 +13,9 @@ class Database;
 QString NormalizaJustificativa(const QString &text);
 
 // A justification is refused when it has fewer than 4 characters, three equal
-// characters in a row that are not digits, or equals (normalised) a line of the
-// lists of generic justifications "srcjcomum.dat" / "srcjust.dat" of `dataFolder`.
+// characters in a row that are not digits, or equals a line of the lists of
+// generic justifications "srcjcomum.dat" / "srcjust.dat" of `dataFolder` once
+// both are normalised, trimmed and their runs of blanks made single.
 bool JustificativaValida(const QString &text, const QString &dataFolder);
 
 // Characters 7 to 256 of an error-list caption: the message after " NNN: ".

@@ -64,7 +64,7 @@ TEST(ErrorFocus, ComplementaryCodes)
     } cases[] = {{"316", true},  {"323", true},  {"324", false}, {"325", false},
                  {"326", true},  {"327", true},  {"328", false}, {"329", true},
                  {"332", true},  {"333", false}, {"336", true},  {"337", true},
-                 {"338", false}, {"315", false}, {"Nen", false}, {"", false}};
+                 {"338", false}, {"341", true},  {"315", false}, {"Nen", false}, {"", false}};
     for (const auto &c : cases)
         EXPECT_EQ(ehErroComplementar(c.code), c.complementar) << c.code;
 }

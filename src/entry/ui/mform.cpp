@@ -14,6 +14,7 @@
 #include "entry/chapter_items.h"
 #include "entry/topics.h"
 #include "entry/ui/chapter_window.h"
+#include "entry/ui/complementary_hook.h"
 #include "entry/ui/item_chapter.h"
 
 #include <QCloseEvent>
@@ -401,6 +402,11 @@ void TmForm::Outline1Click()
         CriaComponente();
     if (!f.CampoFoco.isEmpty())
         FocaErro(w);
+    if (topico == 4 && f.ErroComplementar) {
+        // Once per click on the message: coming back to the topic later asks nothing.
+        f.ErroComplementar = false;
+        openComplementaryQuestionnaire(this, f.CodigoErro);
+    }
 }
 
 void TmForm::removeBarraErro()
