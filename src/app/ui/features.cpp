@@ -4,6 +4,7 @@
 #include "company/ui/shell_integration.h"
 #include "data/dmquestionario.h"
 #include "import/ui/frm_importa_quest.h"
+#include "reports/ui/frm_print_cap.h"
 
 namespace qov {
 
@@ -11,6 +12,7 @@ namespace qov {
 void installFeatures(ShellFeatures &features)
 {
     installCompanyFeatures(features);
+    installReportFeatures(features);
     features.importarArquivo = [](TFrmQovInf &window, const QString &arquivo) {
         if (TDmquestionario *dm = Dmquestionario())
             TfrmImportaQuest::ImportaQuestionario(&window, dm->DbQov, arquivo);
