@@ -140,6 +140,7 @@ public:
                 head << cell(colW, text, small, Qt::AlignCenter, false, true);
             }
             d.addRow(head, true);
+            d.beginRunningHeader();
         }
         for (int r = 0; r < def.rows.size(); ++r) {
             const bool total = def.totalRows.contains(r);
@@ -187,6 +188,7 @@ public:
             }
             d.addRow(row);
         }
+        d.endRunningHeader();
         for (const QString &note : def.footnotes)
             d.addText(note, italic);
         d.addSpace(2);
@@ -198,6 +200,7 @@ public:
         for (const PrintItem &it : s.items) {
             const QString label = chapterText(it.label, c.ano);
             if (it.heading) {
+                d.addSpace(1, true);
                 d.addText(label, bold, Qt::AlignLeft, true);
                 continue;
             }
@@ -240,6 +243,7 @@ public:
                       cell(5, QStringLiteral("-"), bold, Qt::AlignCenter),
                       cell(171, mensagem, body)},
                      true);
+            d.addSpace(0.8, true);
             d.addText(QStringLiteral("Justificativa"), bold, Qt::AlignLeft, true);
             d.addMemo(justificativa, body, 2);
             d.addSpace(3);

@@ -86,6 +86,8 @@ QFont ReportDocument::font(qreal points, bool bold, bool italic) const
     f.setStyleHint(QFont::SansSerif);
     // No ligatures: "fi" stays two letters for whoever copies or searches the text.
     f.setStyleStrategy(QFont::PreferNoShaping);
+    // Paper needs no hinting, and skipping it saves most of the font work.
+    f.setHintingPreference(QFont::PreferNoHinting);
     f.setPointSizeF(points);
     f.setBold(bold);
     f.setItalic(italic);
@@ -129,6 +131,7 @@ QStringList ReportDocument::wrap(const QString &text, const QFont &font, qreal w
 
 void ReportDocument::beginReport(const ReportHeader &header)
 {
+    m_runningHeader = -1;
     m_reports.append({header, {}});
     m_reports.last().blocks.append(titleBand(header));
     m_laidOut = false;
@@ -138,8 +141,16 @@ void ReportDocument::add(Block block)
 {
     if (m_reports.isEmpty())
         beginReport({});
+    if (block.runningHeader < 0)
+        block.runningHeader = m_runningHeader;
     m_reports.last().blocks.append(std::move(block));
     m_laidOut = false;
+}
+
+void ReportDocument::beginRunningHeader()
+{
+    if (!m_reports.isEmpty() && !m_reports.last().blocks.isEmpty())
+        m_runningHeader = m_reports.last().blocks.size() - 1;
 }
 
 Block ReportDocument::titleBand(const ReportHeader &h) const
@@ -301,10 +312,11 @@ void ReportDocument::addMemo(const QString &text, const QFont &f, int minLines)
     }
 }
 
-void ReportDocument::addSpace(qreal millimetres)
+void ReportDocument::addSpace(qreal millimetres, bool keepWithNext)
 {
     Block b;
     b.height = mm(millimetres);
+    b.keepWithNext = keepWithNext;
     b.draw = [](QPainter &, const QRectF &) {};
     add(b);
 }
@@ -329,6 +341,11 @@ void ReportDocument::layout() const
             if (!pageEmpty && (y + need > room || y + blocks[bi].height > room)) {
                 m_pages.append(Page{ri, {}});
                 y = 0;
+                const int head = blocks[bi].runningHeader;
+                if (head >= 0 && head < bi) {
+                    m_pages.last().blocks.append({ri, head, y});
+                    y += blocks[head].height;
+                }
             }
             m_pages.last().blocks.append({ri, bi, y});
             y += blocks[bi].height;

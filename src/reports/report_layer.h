@@ -33,6 +33,7 @@ struct ReportHeader {
 struct Block {
     qreal height = 0;
     bool keepWithNext = false; // headings: never the last block of a page
+    int runningHeader = -1;    // block repeated on top of a page this block opens
     std::function<void(QPainter &, const QRectF &)> draw;
 };
 
@@ -75,7 +76,11 @@ public:
     void addRow(const QVector<Cell> &cells, bool keepWithNext = false);
     // A framed memo: one block per line, at least `minLines` lines high.
     void addMemo(const QString &text, const QFont &font, int minLines = 1);
-    void addSpace(qreal millimetres);
+    void addSpace(qreal millimetres, bool keepWithNext = false);
+    // The last block added is repeated on top of every page that the blocks
+    // added until endRunningHeader() continue on (a table's column headers).
+    void beginRunningHeader();
+    void endRunningHeader() { m_runningHeader = -1; }
 
     // Lays the blocks out on pages (done once, on first need).
     int pageCount() const;
@@ -108,6 +113,7 @@ private:
     qreal m_headerHeight = 0;
     qreal m_footerHeight = 0;
     QVector<Report> m_reports;
+    int m_runningHeader = -1;
     mutable QVector<Page> m_pages;
     mutable bool m_laidOut = false;
 };
