@@ -9,6 +9,7 @@
 #include "reports/ui/frm_print_cap.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QPrinter>
 #include <QProcess>
@@ -63,6 +64,10 @@ TEST_F(PrintWindow, OpensWithAllChaptersAndTheFourGroups)
         EXPECT_EQ(w.grupo(i)->title(), groups[i]);
     EXPECT_EQ(w.caixa("08")->parentWidget(), w.grupo(1));
     EXPECT_EQ(w.mascara(), 0x1u);
+    if (!qEnvironmentVariableIsEmpty("QOV_SCREENSHOTS")) {
+        w.show();
+        w.grab().save(QDir(qEnvironmentVariable("QOV_SCREENSHOTS")).filePath("impressao.png"));
+    }
     // OK at once: all eight reports.
     EXPECT_EQ(reports::reportsForMask(w.mascara()).size(), 8);
 }
