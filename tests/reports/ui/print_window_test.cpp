@@ -8,9 +8,12 @@
 #include "reports/report_layer.h"
 #include "reports/ui/frm_print_cap.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -125,6 +128,30 @@ TEST_F(PrintWindow, OkPreviewsEachCopyAsOneDocument)
         EXPECT_FALSE(t.contains("I - INFORMAÇÕES CADASTRAIS"));
     }
     EXPECT_TRUE(recorder.entries.isEmpty());
+}
+
+// On request: the preview window as the user sees it, with the whole questionnaire.
+TEST_F(PrintWindow, PreviewScreenshotOnRequest)
+{
+    const QString shots = qEnvironmentVariable("QOV_SCREENSHOTS");
+    if (shots.isEmpty())
+        GTEST_SKIP() << "QOV_SCREENSHOTS not set";
+    TFrmPrintCapQov w(nullptr, "11222333", 1, &printer);
+    int pages = 0;
+    w.visualiza = [&](QPrinter *p, const std::function<void(QPrinter *)> &pinta) {
+        QPrintPreviewDialog preview(p);
+        QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+                         [&](QPrinter *target) { pinta(target); });
+        preview.resize(1100, 800);
+        preview.show();
+        QApplication::processEvents();
+        QApplication::processEvents();
+        if (auto *widget = preview.findChild<QPrintPreviewWidget *>())
+            pages = widget->pageCount();
+        preview.grab().save(QDir(shots).filePath("preview.png"));
+    };
+    w.findChild<QPushButton *>("btnOk")->click();
+    EXPECT_GT(pages, 8);
 }
 
 TEST_F(PrintWindow, FailureShowsTheBoxWithTheErrorText)
