@@ -14,7 +14,8 @@ namespace
 {
 
 const char *const kUsage =
-    "usage: qov print EMPRESA --pdf FILE [--chapters 03A,03B,04,05,...|--all] [--blank]\n"
+    "usage: qov print EMPRESA --pdf FILE [--chapters 03A,03B,04,05,...,15,OBS,JUST|--all]\n"
+    "       qov print --blank --pdf FILE [--chapters ...|--all]\n"
     "       qov print EMPRESA --errors --pdf FILE\n";
 
 // Keeps the context's open company for the command's lifetime.
@@ -104,8 +105,8 @@ int runPrint(Context &ctx)
 }
 
 QOV_COMMAND("print",
-            "print EMPRESA --pdf FILE [--chapters 03A,03B,04,05,...|--all] [--blank] | print "
-            "EMPRESA --errors --pdf FILE",
+            "print EMPRESA|--blank --pdf FILE [--chapters 03A,03B,04,...,15,OBS,JUST|--all] | "
+            "print EMPRESA --errors --pdf FILE",
             runPrint);
 
 } // namespace

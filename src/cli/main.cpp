@@ -4,8 +4,8 @@
 #include "data/settings.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLocale>
 
 #include <cstdio>
@@ -40,6 +40,18 @@ static void printUsage(QTextStream &to)
     to.flush();
 }
 
+// The offscreen platform's remark about a missing runtime folder is no news
+// for a command-line user.
+static QtMessageHandler g_previousHandler = nullptr;
+static void withoutRuntimeDirRemark(QtMsgType type, const QMessageLogContext &context,
+                                    const QString &message)
+{
+    if (message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR")))
+        return;
+    if (g_previousHandler)
+        g_previousHandler(type, context, message);
+}
+
 // Whether the command draws text (the reports need the font database, which
 // only a GUI application has; it runs on the offscreen platform, no display).
 static bool drawsText(int argc, char **argv)
@@ -61,6 +73,7 @@ int main(int argc, char **argv)
     std::unique_ptr<QCoreApplication> application;
     if (drawsText(argc, argv)) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+        g_previousHandler = qInstallMessageHandler(withoutRuntimeDirRemark);
         application = std::make_unique<QGuiApplication>(argc, argv);
     } else {
         application = std::make_unique<QCoreApplication>(argc, argv);
