@@ -171,5 +171,31 @@ TEST_F(PrintWindow, FailureShowsTheBoxWithTheErrorText)
     EXPECT_GT(e.text.size(), 110);
 }
 
+// A long error list flows over several pages: every message printed once,
+// every page numbered against the total.
+TEST_F(PrintWindow, LongErrorListFlowsOverPagesWithoutLosingALine)
+{
+    QStringList erros;
+    for (int i = 1; i <= 250; ++i)
+        erros << QString(" %1: Mensagem de teste número %2 com um texto longo o bastante para "
+                         "ocupar boa parte da linha do relatório de erros.")
+                     .arg(i, 3, 10, QChar('0'))
+                     .arg(i);
+    QTemporaryDir out;
+    const QString file = out.filePath("erros.pdf");
+    const int pages = reports::GravaErrosPdf(*db, "11222333", erros,
+                                             {"Qovaria - 2024", "11222333", "2024"}, file);
+    EXPECT_GE(pages, 3);
+    QProcess p;
+    p.start("pdftotext", {file, "-"});
+    p.waitForFinished(30000);
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    for (const QString &e : erros)
+        EXPECT_EQ(text.count(e.trimmed()), 1) << e.toStdString();
+    for (int n = 1; n <= pages; ++n)
+        EXPECT_TRUE(text.contains(QString("Página %1 de %2").arg(n).arg(pages))) << n;
+    EXPECT_EQ(text.count("RELATÓRIO DE ERROS"), pages + 1); // page headers and the title band
+}
+
 } // namespace
 } // namespace qov::test
