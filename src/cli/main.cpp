@@ -6,9 +6,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLocale>
 
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
 namespace qov::cli {
 
@@ -38,9 +41,45 @@ static void printUsage(QTextStream &to)
     to.flush();
 }
 
+// The offscreen platform's remark about a missing runtime folder is no news
+// for a command-line user.
+static QtMessageHandler g_previousHandler = nullptr;
+static void withoutRuntimeDirRemark(QtMsgType type, const QMessageLogContext &context,
+                                    const QString &message)
+{
+    if (message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR")))
+        return;
+    if (g_previousHandler)
+        g_previousHandler(type, context, message);
+}
+
+// Whether the command draws text (the reports need the font database, which
+// only a GUI application has; it runs on the offscreen platform, no display).
+static bool drawsText(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--home") == 0) {
+            ++i;
+            continue;
+        }
+        if (std::strncmp(argv[i], "--", 2) == 0)
+            continue;
+        return std::strcmp(argv[i], "print") == 0;
+    }
+    return false;
+}
+
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    std::unique_ptr<QCoreApplication> application;
+    if (drawsText(argc, argv)) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        g_previousHandler = qInstallMessageHandler(withoutRuntimeDirRemark);
+        application = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    QCoreApplication &app = *application;
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     QTextStream out(stdout);
     QTextStream err(stderr);

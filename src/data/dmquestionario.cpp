@@ -62,6 +62,7 @@ TDmquestionario::TDmquestionario(QObject *parent) : QObject(parent)
     qryJustPrint = make("qryJustPrint");
 
     addCalculatedTotals(*QryEmp);
+    addCalculatedTotals(*qryEmpPrint); // the chapter-07 total the report shows
     QryEmp->afterOpen = [](Query &q) { applyEmpFormats(q); };
     QryReg->afterOpen = [](Query &q) { applyRegFormats(q); };
     g_instance = this;

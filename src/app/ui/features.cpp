@@ -5,6 +5,7 @@
 #include "data/dmquestionario.h"
 #include "entry/ui/justification_windows.h"
 #include "import/ui/frm_importa_quest.h"
+#include "reports/ui/frm_print_cap.h"
 
 namespace qov {
 
@@ -16,6 +17,7 @@ void installFeatures(ShellFeatures &features)
         if (TFrmQovInf *w = FrmQovInf())
             w->setJanelaJustificativa(j);
     });
+    installReportFeatures(features);
     features.importarArquivo = [](TFrmQovInf &window, const QString &arquivo) {
         if (TDmquestionario *dm = Dmquestionario())
             TfrmImportaQuest::ImportaQuestionario(&window, dm->DbQov, arquivo);

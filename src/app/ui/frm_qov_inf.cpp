@@ -820,16 +820,20 @@ bool TFrmQovInf::GuardaJustificativa()
     return !(m_justificativa && m_justificativa->salvaEVerificaEmBranco());
 }
 
-bool TFrmQovInf::PreparaImpressao()
+bool TFrmQovInf::PreparaImpressao(bool *semImpressora)
 {
     if (!GuardaJustificativa())
         return false;
     if (TDmquestionario *dm = Dmquestionario())
         for (Query *q : {dm->QryCad, dm->QryEmp, dm->QryReg, dm->QryJust})
             dm->GravaDataSet(q);
+    if (semImpressora)
+        *semImpressora = false;
     if (!temImpressora()) {
         CaixaErro(kSemImpressora);
-        return false;
+        if (!semImpressora)
+            return false;
+        *semImpressora = true;
     }
     return true;
 }
@@ -864,15 +868,21 @@ void TFrmQovInf::cmdImprimir(bool preenchido, bool pelaBarra)
             for (Query *q : {dm->QryCad, dm->QryEmp, dm->QryReg, dm->QryJust})
                 dm->GravaDataSet(q);
     }
-    if (!PreparaImpressao())
+    bool semImpressora = false;
+    if (!PreparaImpressao(&semImpressora))
         return;
+    const QString empresa = preenchido ? m_empresaAtual : QString();
+    if (semImpressora) {
+        // Nothing to print on, but the preview and its PDF file still serve.
+        m_features.imprimirQuestionario(*this, 1, empresa);
+        return;
+    }
     QPrintDialog dlg(&impressora(), this);
     dlg.setWindowTitle(QStringLiteral("Imprimir"));
     dlg.setOption(QAbstractPrintDialog::PrintPageRange, true);
     if (dlg.exec() != QDialog::Accepted)
         return;
-    m_features.imprimirQuestionario(*this, impressora().copyCount(),
-                                    preenchido ? m_empresaAtual : QString());
+    m_features.imprimirQuestionario(*this, impressora().copyCount(), empresa);
 }
 
 void TFrmQovInf::cmdGravar(bool pelaBarra)
@@ -1262,12 +1272,14 @@ void TFrmQovInf::selecionaTodosErros()
 
 void TFrmQovInf::imprimeErros()
 {
-    if (!temImpressora()) {
-        CaixaErro(kSemImpressora);
-        return;
-    }
     if (!m_features.imprimirErros)
         return;
+    if (!temImpressora()) {
+        CaixaErro(kSemImpressora);
+        // The report can still be previewed and saved as PDF.
+        m_features.imprimirErros(*this, 1, m_empresaAtual);
+        return;
+    }
     QPrintDialog dlg(&impressora(), this);
     dlg.setOption(QAbstractPrintDialog::PrintPageRange, true);
     if (dlg.exec() == QDialog::Accepted) {

@@ -115,7 +115,11 @@ public:
 
     // Shared operations.
     bool GuardaJustificativa();
-    bool PreparaImpressao();
+    // With `semImpressora` given, a missing printer still shows its message
+    // but lets the command go on to the preview and PDF (the flag tells so).
+    bool PreparaImpressao(bool *semImpressora = nullptr);
+    // The printer set up by "Configurar Impressora" and the print dialog.
+    QPrinter &impressora();
     void Upgrade_table(const QString &pasta, const QString &tabela);
     // Whether a printer is installed (replaceable for tests).
     std::function<bool()> temImpressora;
@@ -207,7 +211,6 @@ private:
     void cmdImportarArquivo();
     void cmdReparar();
     void cmdSobre();
-    QPrinter &impressora();
 
     Comando m_cmds[NumCmds];
     ShellFeatures m_features;

@@ -197,7 +197,11 @@ TEST_F(ShellTest, CommandsWithoutTheirFeatureStayDisabled)
     w->questionarioExibido(&q, "12345678");
     EXPECT_TRUE(w->estado(TFrmQovInf::VerPendencia));
     EXPECT_EQ(w->menuItem(TFrmQovInf::VerPendencia)->isEnabled(), motorCriticaDisponivel());
-    EXPECT_FALSE(w->findChild<QAction *>("mnImprimirErros")->isEnabled());
+    // The print commands are built in and follow their states.
+    EXPECT_TRUE(w->findChild<QAction *>("mnImprimirErros")->isEnabled());
+    EXPECT_TRUE(w->menuItem(TFrmQovInf::QuestPre)->isEnabled());
+    EXPECT_FALSE(w->menuItem(TFrmQovInf::QuestBranco)->isEnabled());
+    EXPECT_TRUE(w->botao(TFrmQovInf::QuestBranco)->isEnabled());
     // Live commands of the window itself.
     for (Cmd c :
          {TFrmQovInf::ConfigImp, TFrmQovInf::Pesquisar, TFrmQovInf::Calculadora,
@@ -271,7 +275,7 @@ TEST_F(ShellTest, BlankJustificationBlocksGuardedCommandsAndClosing)
     w->setJanelaJustificativa(nullptr);
 }
 
-TEST_F(ShellTest, NoPrinterStopsThePrintCommands)
+TEST_F(ShellTest, NoPrinterSaysSoAndLeavesOnlyPreviewAndPdf)
 {
     w->setFeatures(allFeatures());
     addCompany("12345678");
@@ -280,10 +284,11 @@ TEST_F(ShellTest, NoPrinterStopsThePrintCommands)
     w->questionarioExibido(&q, "12345678");
     w->temImpressora = [] { return false; };
     EXPECT_FALSE(w->PreparaImpressao());
+    // The commands skip the print dialog and go on with one copy to the preview.
     w->botao(TFrmQovInf::QuestBranco)->trigger();
     w->botao(TFrmQovInf::QuestPre)->trigger();
     w->findChild<QAction *>("mnImprimirErros")->trigger();
-    EXPECT_TRUE(calls.isEmpty());
+    EXPECT_EQ(calls, QStringList({"imprimir:1:", "imprimir:1:12345678", "imprimirErros"}));
     const QString text = "Não existe nenhuma impressora instalada no sistema.";
     EXPECT_EQ(recorder.texts(MessageKind::Erro), QStringList({text, text, text, text}));
 }

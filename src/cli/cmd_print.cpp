@@ -1,0 +1,113 @@
+// qov print: the questionnaire (filled or blank, all chapters or a choice)
+// or the error report of a company, as a PDF file.
+#include "cli/cli.h"
+
+#include "app/contexto_pesquisa.h"
+#include "critique/run.h"
+#include "data/db_error.h"
+#include "data/dmquestionario.h"
+#include "reports/questionnaire_reports.h"
+
+namespace qov::cli
+{
+namespace
+{
+
+const char *const kUsage =
+    "usage: qov print EMPRESA --pdf FILE [--chapters 03A,03B,04,05,...,15,OBS,JUST|--all]\n"
+    "       qov print --blank --pdf FILE [--chapters ...|--all]\n"
+    "       qov print EMPRESA --errors --pdf FILE\n";
+
+// Keeps the context's open company for the command's lifetime.
+class EmpresaNoContexto
+{
+public:
+    explicit EmpresaNoContexto(const QString &empresa)
+    {
+        if ((m_plain = dynamic_cast<ContextoPesquisa *>(&contexto())))
+            m_plain->setEmpresaAtual(empresa);
+    }
+    ~EmpresaNoContexto()
+    {
+        if (m_plain)
+            m_plain->setEmpresaAtual(QString());
+    }
+
+private:
+    ContextoPesquisa *m_plain = nullptr;
+};
+
+int runPrint(Context &ctx)
+{
+    QString empresa, pdf, chapters;
+    bool all = false, blank = false, errors = false, hasChapters = false;
+    QStringList args = ctx.args;
+    while (!args.isEmpty()) {
+        const QString a = args.takeFirst();
+        if (a == "--pdf" && !args.isEmpty()) {
+            pdf = args.takeFirst();
+        } else if (a == "--chapters" && !args.isEmpty()) {
+            chapters = args.takeFirst();
+            hasChapters = true;
+        } else if (a == "--all") {
+            all = true;
+        } else if (a == "--blank") {
+            blank = true;
+        } else if (a == "--errors") {
+            errors = true;
+        } else if (!a.startsWith("--") && empresa.isEmpty()) {
+            empresa = a;
+        } else {
+            ctx.err << kUsage;
+            return ExitUsage;
+        }
+    }
+    if (pdf.isEmpty() || (all && hasChapters) || (errors && (blank || all || hasChapters)) ||
+        (empresa.isEmpty() && !blank)) {
+        ctx.err << kUsage;
+        return ExitUsage;
+    }
+    quint32 mask = reports::MaskTodos;
+    if (hasChapters) {
+        QString unknown;
+        mask = reports::maskFromCodes(chapters.split(',', Qt::SkipEmptyParts), &unknown);
+        if (mask == 0) {
+            ctx.err << "Capítulo desconhecido: " << (unknown.isEmpty() ? chapters : unknown)
+                    << "\n";
+            return ExitUsage;
+        }
+    }
+    try {
+        TDmquestionario dm;
+        dm.start(ctx.home);
+        if (!blank && !dm.abreEmpresa(empresa)) {
+            ctx.err << "Empresa não cadastrada: " << empresa << "\n";
+            return ExitRefused;
+        }
+        const QString root = blank ? QString() : dm.QryCad->asString(QStringLiteral("EMPRESA"));
+        EmpresaNoContexto aberta(root);
+        const reports::PrintContext pc = reports::contextoImpressao();
+        if (errors) {
+            dm.QryJust->close();
+            ExecutaCritica(*dm.QryCad, *dm.QryEmp, *dm.QryReg);
+            reports::GravaErrosPdf(dm.DbQov, root, contexto().ListaErros().captions(), pc, pdf);
+        } else {
+            reports::GravaQuestionarioPdf(dm, root, mask, pc, pdf);
+        }
+    } catch (const DbError &e) {
+        reports::MostraFalhaImpressao(e.message());
+        return ExitRefused;
+    } catch (const reports::ReportError &e) {
+        reports::MostraFalhaImpressao(e.message);
+        return ExitRefused;
+    }
+    return ExitOk;
+}
+
+QOV_COMMAND("print",
+            "print EMPRESA|--blank --pdf FILE [--chapters 03A,03B,04,...,15,OBS,JUST|--all] | "
+            "print EMPRESA --errors --pdf FILE",
+            runPrint);
+
+} // namespace
+} // namespace qov::cli
