@@ -276,11 +276,22 @@ bool ExportaQuestionario::confereCopiasCompactadas()
     return true;
 }
 
+void ExportaQuestionario::liberaCopias()
+{
+    for (const QString &t : TabelasQuestionario()) {
+        try {
+            m_db.releaseTable(kPrefixo + t);
+        } catch (const DbError &) {
+            // Still attached: the file is read as it is.
+        }
+    }
+}
+
 bool ExportaQuestionario::falhaAposEmpacotar(const QString &erro)
 {
     if (!erro.isEmpty())
         CaixaErro(erro);
-    m_db.releaseAll();
+    liberaCopias();
     QFile::remove(m_alvo);
     return false;
 }
@@ -332,7 +343,7 @@ bool ExportaQuestionario::GeraPacote(const LinhaCadastro &cad, const EscolhePast
     try {
         for (const QString &t : TabelasQuestionario())
             GravaTabelaJson(m_db, kPrefixo + t);
-        m_db.releaseAll();
+        liberaCopias();
         packer.setFiles(membrosPacote());
         packer.setHeader(MontaHeader(cad, m_ano));
         packer.pack();
@@ -402,7 +413,7 @@ bool ExportaQuestionario::GeraPacote(const LinhaCadastro &cad, const EscolhePast
     // 15. Every member of the file equals its unpacked copy, and the trailer holds.
     TPackCheck integridade = pcInvalid;
     try {
-        m_db.releaseAll();
+        liberaCopias();
         integridade = packer.testIntegrity(true);
     } catch (const std::exception &) {
         integridade = pcInvalid;

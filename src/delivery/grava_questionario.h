@@ -83,6 +83,7 @@ public:
 
 private:
     bool falhaAposEmpacotar(const QString &erro);
+    void liberaCopias();
     bool confereCopiasCompactadas();
 
     Database &m_db;
