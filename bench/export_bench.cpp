@@ -151,8 +151,7 @@ int main(int argc, char **argv)
         db.setDirectory(home.path());
         db.setPassword(settings::tablePassword());
         db.connect();
-        ConsoleMessages quiet;
-        quiet.answerYes = true;
+        RecordingMessages quiet; // answers Yes to the overwrite question
         ScopedMessages scope(&quiet);
         std::vector<double> inside, insideCpu;
         for (int i = 0; i <= runs; ++i) {

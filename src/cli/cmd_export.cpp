@@ -19,6 +19,14 @@ namespace
 class ExportConsole : public ConsoleMessages
 {
 public:
+    // A carriage return alone would make a terminal write over the line.
+    static QString linhas(QString text)
+    {
+        text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        text.replace('\r', '\n');
+        return text;
+    }
+
     QString primeira;
     bool gerado = false; // the next warning is the success text
     QString sucesso;
@@ -30,16 +38,16 @@ public:
             return;
         }
         guarda(text);
-        ConsoleMessages::aviso(text);
+        ConsoleMessages::aviso(linhas(text));
     }
     void erro(const QString &text) override
     {
         guarda(text);
-        ConsoleMessages::erro(text);
+        ConsoleMessages::erro(linhas(text));
     }
     bool confirmacao(const QString &text) override
     {
-        const bool sim = ConsoleMessages::confirmacao(text);
+        const bool sim = ConsoleMessages::confirmacao(linhas(text));
         if (!sim)
             guarda(text);
         return sim;

@@ -55,6 +55,7 @@ TEST_F(QovExportTest, OneCompanyWithItsOverwriteRule)
     EXPECT_TRUE(err.contains("Já existe um arquivo gravado com o nome: " + file))
         << err.toStdString();
     EXPECT_EQ(readAll(file), first);
+    EXPECT_FALSE(err.contains('\r')) << "a carriage return would overwrite the line on a terminal";
 
     EXPECT_EQ(qov({"12345678", "--dir", dir.path(), "--yes"}), 0) << err.toStdString();
     EXPECT_TRUE(QFile::exists(file));

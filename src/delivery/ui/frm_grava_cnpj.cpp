@@ -15,7 +15,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QStackedWidget>
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -36,11 +35,11 @@ TFrmGravaCnpj::TFrmGravaCnpj(Database &db, TFrmQovInf *principal, QWidget *paren
     setObjectName(QStringLiteral("FrmGravaCnpj"));
     setWindowTitle(QStringLiteral("Gravação do Questionário para Entrega"));
     auto *layout = new QVBoxLayout(this);
-    m_paginas = new QStackedWidget(this);
-    layout->addWidget(m_paginas, 1);
+    // Two pages, one shown at a time (a plain layout lets the wrapped texts take their height).
 
     // The company page.
-    auto *escolha = new QWidget(m_paginas);
+    m_escolha = new QWidget(this);
+    auto *escolha = m_escolha;
     auto *el = new QVBoxLayout(escolha);
     el->setContentsMargins(0, 0, 0, 0);
     m_prompt = new QLabel(escolha);
@@ -59,10 +58,11 @@ TFrmGravaCnpj::TFrmGravaCnpj(Database &db, TFrmQovInf *principal, QWidget *paren
     m_grid->setColumnWidth(ColDv, 36);
     m_grid->setMinimumSize(560, 260);
     el->addWidget(m_grid, 1);
-    m_paginas->addWidget(escolha);
+    layout->addWidget(escolha, 1);
 
     // The result page.
-    auto *resultado = new QWidget(m_paginas);
+    m_resultado = new QWidget(this);
+    auto *resultado = m_resultado;
     resultado->setObjectName(QStringLiteral("PagResultado"));
     auto *rl = new QVBoxLayout(resultado);
     m_pacote = new QLabel(QStringLiteral("ATENÇÃO!!! Pacote gerado: "), resultado);
@@ -98,7 +98,8 @@ TFrmGravaCnpj::TFrmGravaCnpj(Database &db, TFrmQovInf *principal, QWidget *paren
     m_link->setAutoDefault(false);
     rl->addWidget(m_link);
     rl->addStretch(1);
-    m_paginas->addWidget(resultado);
+    layout->addWidget(resultado, 1);
+    resultado->hide();
 
     auto *botoes = new QHBoxLayout;
     botoes->addStretch(1);
@@ -176,7 +177,8 @@ void TFrmGravaCnpj::showEvent(QShowEvent *event)
     if (m_mostrado || event->spontaneous())
         return;
     m_mostrado = true;
-    m_paginas->setCurrentIndex(0);
+    m_resultado->hide();
+    m_escolha->show();
     if (m_principal && m_principal->QuestionarioAberto) {
         for (int i = 0; i < m_grid->topLevelItemCount(); ++i) {
             if (m_grid->topLevelItem(i)->text(ColEmpresa) == m_principal->EmpresaSelecionada) {
@@ -229,13 +231,15 @@ void TFrmGravaCnpj::mostraResultado(const QString &alvo, int kb)
     // The success message that follows shows the normal cursor.
     CursorStack().Push(Qt::ArrowCursor);
     m_setaEmpilhada = true;
-    m_paginas->setCurrentIndex(1);
+    m_escolha->hide();
+    m_resultado->show();
     m_gravar->setEnabled(false);
     m_pacote->setText(QStringLiteral("ATENÇÃO!!! Pacote gerado: ") +
                       QDir::toNativeSeparators(alvo) + QStringLiteral("  (") + QString::number(kb) +
                       QStringLiteral(" KB)"));
     m_backup->setEnabled(bool(executaBackup) &&
                          (!m_principal || bool(m_principal->features().backup)));
+    layout()->activate();
 }
 
 QString TFrmGravaCnpj::pastaPadrao()

@@ -14,7 +14,6 @@
 class QCommandLinkButton;
 class QLabel;
 class QPushButton;
-class QStackedWidget;
 class QTreeWidget;
 
 namespace qov
@@ -48,7 +47,8 @@ public:
     QLabel *LblCnpjs() const { return m_prompt; }
     QPushButton *BtnGravar() const { return m_gravar; }
     QPushButton *BtnCancelar() const { return m_cancelar; }
-    QStackedWidget *paginas() const { return m_paginas; }
+    // Whether the result page shows (instead of the company grid).
+    bool resultadoVisivel() const { return !m_resultado->isHidden(); }
     QLabel *LblPacote() const { return m_pacote; }
     QPushButton *BtnBackup() const { return m_backup; }
     QCommandLinkButton *BtnPaginaEntrega() const { return m_link; }
@@ -75,7 +75,8 @@ private:
     QTreeWidget *m_grid = nullptr;
     QPushButton *m_gravar = nullptr;
     QPushButton *m_cancelar = nullptr;
-    QStackedWidget *m_paginas = nullptr;
+    QWidget *m_escolha = nullptr;
+    QWidget *m_resultado = nullptr;
     QLabel *m_pacote = nullptr;
     QPushButton *m_backup = nullptr;
     QCommandLinkButton *m_link = nullptr;

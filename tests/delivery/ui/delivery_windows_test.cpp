@@ -15,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -129,7 +128,7 @@ TEST_F(ExportWindowTest, GravarWritesTheFileAndTurnsToTheResultPage)
     QTest::mouseClick(w->BtnGravar(), Qt::LeftButton);
     EXPECT_EQ(recorder.texts(), QStringList{"Há pendências para o Cnpj selecionado: 87654321.\r"
                                             "Não será possível efetuar a Gravação."});
-    EXPECT_EQ(w->paginas()->currentIndex(), 0);
+    EXPECT_FALSE(w->resultadoVisivel());
 
     recorder.clear();
     seleciona(*w, 0);
@@ -137,7 +136,7 @@ TEST_F(ExportWindowTest, GravarWritesTheFileAndTurnsToTheResultPage)
     const QString file = out.filePath("SPQOVXX2400-12345678000195.pck");
     ASSERT_TRUE(QFile::exists(file)) << recorder.texts().join(" | ").toStdString();
     EXPECT_EQ(recorder.texts(), QStringList{"Questionário 12345678, gravado com sucesso!"});
-    EXPECT_EQ(w->paginas()->currentIndex(), 1);
+    EXPECT_TRUE(w->resultadoVisivel());
     EXPECT_EQ(w->LblPacote()->text(), "ATENÇÃO!!! Pacote gerado: " + file + "  (" +
                                           QString::number(QFileInfo(file).size() / 1024 + 1) +
                                           " KB)");
@@ -145,6 +144,9 @@ TEST_F(ExportWindowTest, GravarWritesTheFileAndTurnsToTheResultPage)
     EXPECT_EQ(w->BtnCancelar()->text(), "Fechar");
     EXPECT_EQ(principal.EmpresaAtual(), "12345678");
     EXPECT_EQ(QDir(home.path()).entryList({"G*"}, QDir::Files), QStringList());
+    QCoreApplication::processEvents();
+    EXPECT_GE(w->LblPacote()->height(), w->LblPacote()->heightForWidth(w->LblPacote()->width()))
+        << "the whole path shows";
     if (!shots.isEmpty())
         w->grab().save(QDir(shots).filePath("FrmGravaCnpj_resultado.png"));
 
@@ -172,7 +174,7 @@ TEST_F(ExportWindowTest, WithoutABackupCommandItsButtonStaysOff)
     EXPECT_FALSE(principal.QuestionarioAberto);
     seleciona(*w, 0);
     QTest::mouseClick(w->BtnGravar(), Qt::LeftButton);
-    ASSERT_EQ(w->paginas()->currentIndex(), 1);
+    ASSERT_TRUE(w->resultadoVisivel());
     EXPECT_FALSE(w->BtnBackup()->isEnabled());
     EXPECT_FALSE(w->BtnPaginaEntrega()->description().isEmpty());
 }
@@ -186,7 +188,7 @@ TEST_F(ExportWindowTest, CancelledFolderChooserLeavesNothing)
     QTest::mouseClick(w->BtnGravar(), Qt::LeftButton);
     EXPECT_EQ(recorder.texts(),
               QStringList{"Não foi possível efetuar a gravação do questionário: 12345678"});
-    EXPECT_EQ(w->paginas()->currentIndex(), 0);
+    EXPECT_FALSE(w->resultadoVisivel());
     EXPECT_TRUE(w->BtnGravar()->isEnabled());
     EXPECT_EQ(QDir(home.path()).entryList({"G*"}, QDir::Files), QStringList());
     EXPECT_EQ(QDir(out.path()).entryList(QDir::Files), QStringList());
@@ -225,6 +227,8 @@ TEST(ReceiptWindow, ChecksTheCnpjBeforeStartingTheTransmitter)
         if (!c.error.isEmpty())
             EXPECT_EQ(w.focusWidget(), w.EdtCnpj());
     }
+    if (!qEnvironmentVariableIsEmpty("QOV_SCREENSHOTS"))
+        w.grab().save(QDir(qEnvironmentVariable("QOV_SCREENSHOTS")).filePath("frmObterRecibo.png"));
     EXPECT_EQ(transmitter.calls(1),
               QStringList({"-c", "2024", "12345678000195", "QOVXX", "X", "--"}));
     EXPECT_TRUE(w.isVisible());
@@ -277,6 +281,9 @@ TEST(TransmitWindow, DeclarationFileAndTransmitter)
     EXPECT_EQ(w.EdtArquivo()->text(), file);
     ASSERT_TRUE(w.BtnTransmitir()->isEnabled());
 
+    if (!qEnvironmentVariableIsEmpty("QOV_SCREENSHOTS"))
+        w.grab().save(
+            QDir(qEnvironmentVariable("QOV_SCREENSHOTS")).filePath("frmEnviarQuestionario.png"));
     // Twice: two starts, the path each time one argument.
     QTest::mouseClick(w.BtnTransmitir(), Qt::LeftButton);
     QTest::mouseClick(w.BtnTransmitir(), Qt::LeftButton);
