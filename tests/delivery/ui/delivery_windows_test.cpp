@@ -4,9 +4,12 @@
 #include "test_support.h"
 
 #include "app/ui/frm_qov_inf.h"
+#include "data/db_utils.h"
+#include "data/dmquestionario.h"
 #include "delivery/ui/frm_grava_cnpj.h"
 #include "delivery/ui/transmissao_windows.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCommandLinkButton>
 #include <QDir>
@@ -18,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <QTreeWidget>
 
 using namespace qov;
@@ -301,4 +305,31 @@ TEST(TransmitWindow, DeclarationFileAndTransmitter)
     w.BtnSelecionarClick();
     EXPECT_EQ(w.EdtArquivo()->text(), "");
     EXPECT_FALSE(w.BtnTransmitir()->isEnabled());
+}
+
+TEST_F(ExportWindowTest, TheMainWindowsDeliveryCommandOpensTheExportWindow)
+{
+    db->releaseAll();
+    TFrmQovInf principal; // with the program's own hooks
+    LimpaBancoPadrao();
+    TDmquestionario dm;
+    dm.start(home.path(), &principal);
+    ASSERT_TRUE(principal.menuItem(TFrmQovInf::Gravar)->isEnabled());
+    QString titulo, legenda;
+    int linhas = 0;
+    QTimer::singleShot(0, [&] {
+        if (auto *w = qobject_cast<TFrmGravaCnpj *>(QApplication::activeModalWidget())) {
+            titulo = w->windowTitle();
+            legenda = w->LblCnpjs()->text();
+            linhas = w->GrdEmpresas()->topLevelItemCount();
+            EXPECT_EQ(principal.ModoGravacao, 'I');
+            w->reject();
+        }
+    });
+    principal.menuItem(TFrmQovInf::Gravar)->trigger();
+    EXPECT_EQ(titulo, "Transmissão do questionário via Internet");
+    EXPECT_EQ(legenda, "Escolha o CNPJ que será transmitido via Internet");
+    EXPECT_EQ(linhas, 2);
+    EXPECT_EQ(principal.ModoGravacao, ' ');
+    LimpaBancoPadrao();
 }
