@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -88,6 +89,34 @@ double median(std::vector<double> v)
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
+// The export of one company inside this process, whose table keys are derived
+// after the first run: the export's own work, without the start of a process.
+std::pair<double, double> inProcess(const QString &home, const QString &out, const QString &empresa,
+                                    int runs)
+{
+    Database db;
+    db.setDirectory(home);
+    db.setPassword(settings::tablePassword());
+    db.connect();
+    RecordingMessages quiet; // answers Yes to the overwrite question
+    ScopedMessages scope(&quiet);
+    std::vector<double> elapsed, cpu;
+    for (int i = 0; i <= runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        const double cpuStart = processCpuMs();
+        ExportaQuestionario exportacao(db);
+        const LinhaCadastro cad = leLinhaCadastro(db, empresa);
+        if (!exportacao.GravaQuestionario(cad, [&out] { return out; }))
+            std::fprintf(stderr, "export failed: %s\n", qPrintable(quiet.texts().join(" | ")));
+        if (i > 0) {
+            elapsed.push_back(timer.nsecsElapsed() / 1e6);
+            cpu.push_back(processCpuMs() - cpuStart);
+        }
+    }
+    return {median(elapsed), median(cpu)};
+}
+
 // A data folder with `count` companies filled in every chapter.
 void fill(const QString &home, int count, int justifications)
 {
@@ -145,31 +174,11 @@ int main(int argc, char **argv)
                     "elapsed, %.1f ms CPU\n",
                     runs, median(elapsed), median(cpu));
 
-        // The same export inside one process, whose table keys are derived by then:
-        // the export's own work, without the start of a process.
-        Database db;
-        db.setDirectory(home.path());
-        db.setPassword(settings::tablePassword());
-        db.connect();
-        RecordingMessages quiet; // answers Yes to the overwrite question
-        ScopedMessages scope(&quiet);
-        std::vector<double> inside, insideCpu;
-        for (int i = 0; i <= runs; ++i) {
-            QElapsedTimer timer;
-            timer.start();
-            const double cpuStart = processCpuMs();
-            ExportaQuestionario exportacao(db);
-            const LinhaCadastro cad = leLinhaCadastro(db, "10000000");
-            if (!exportacao.GravaQuestionario(cad, [&out] { return out.path(); }))
-                return 1;
-            if (i > 0) { // the first run derives the keys
-                inside.push_back(timer.nsecsElapsed() / 1e6);
-                insideCpu.push_back(processCpuMs() - cpuStart);
-            }
-        }
+        const auto [ms, cpuMs] = inProcess(home.path(), out.path(), "10000000", runs);
         std::printf("the same export in one process (keys derived), %d runs: median %.1f ms "
                     "elapsed, %.1f ms CPU\n",
-                    runs, median(inside), median(insideCpu));
+                    runs, ms, cpuMs);
+        std::fflush(stdout);
     }
 
     // Every company of a folder, for a small and a large folder: memory stays flat.
@@ -177,12 +186,18 @@ int main(int argc, char **argv)
         QTemporaryDir home(base + "/qov-export-XXXXXX");
         QTemporaryDir out(base + "/qov-out-XXXXXX");
         fill(home.path(), count, 3);
+        const auto [ms, cpuMs] = inProcess(home.path(), out.path(), "10000000", 3);
+        std::printf("one export in a folder of %d companies, in one process: median %.1f ms "
+                    "elapsed, %.1f ms CPU\n",
+                    count, ms, cpuMs);
+        QFile::remove(QDir(out.path()).filePath("SPQOVXX2400-10000000000195.pck"));
         const Run r = runQov(home.path(), {"export", "--all", "--dir", out.path()});
         const int written = QDir(out.path()).entryList({"*.pck"}, QDir::Files).size();
         std::printf("qov export --all, %d companies: exit %d, %d files, %.1f s elapsed "
                     "(%.1f companies/s), %.1f s CPU, peak RSS %.1f MB\n",
                     count, r.exitCode, written, r.elapsedMs / 1e3, count / (r.elapsedMs / 1e3),
                     r.cpuMs / 1e3, r.peakKb / 1024.0);
+        std::fflush(stdout);
     }
     return 0;
 }

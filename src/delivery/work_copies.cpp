@@ -95,6 +95,11 @@ void copyTables(Database &db, const QStringList &tables, const QString &prefix)
 void keepOnlyCompany(Database &db, const QStringList &copies, const QString &empresa)
 {
     for (const QString &copy : copies) {
+        // A work copy is thrown away whenever anything fails: it needs neither a
+        // rollback journal nor flushes to the disk while it is cut down.
+        const QString schema = quoted(schemaOf(db, copy));
+        db.execute(QStringLiteral("PRAGMA %1.journal_mode = OFF").arg(schema));
+        db.execute(QStringLiteral("PRAGMA %1.synchronous = OFF").arg(schema));
         db.execute(QStringLiteral("DELETE FROM %1 WHERE EMPRESA IS NULL OR EMPRESA <> :pEmpresa")
                        .arg(quoted(copy)),
                    Params{{QStringLiteral("pEmpresa"), empresa}});
