@@ -7,6 +7,7 @@
 // The export window and `qov export` run the same procedure; questions and
 // messages go through the message boxes.
 #include "data/database.h"
+#include "data/settings.h"
 
 #include <QHash>
 #include <QString>
@@ -52,7 +53,8 @@ public:
     using EscolhePasta = std::function<QString()>;
     using DiscoRemovivelOcupado = std::function<bool(const QString &pasta)>;
 
-    explicit ExportaQuestionario(Database &db, const QString &ano = QStringLiteral("2024"));
+    explicit ExportaQuestionario(Database &db,
+                                 const QString &ano = QString::fromLatin1(settings::AnoReferencia));
     ~ExportaQuestionario();
 
     // The checks of "&Gravar" on the company's row: a pending-errors mark or
