@@ -3,6 +3,7 @@
 #include "app/ui/frm_qov_inf.h"
 #include "company/ui/shell_integration.h"
 #include "data/dmquestionario.h"
+#include "delivery/ui/delivery_features.h"
 #include "entry/ui/justification_windows.h"
 #include "import/ui/frm_importa_quest.h"
 #include "reports/ui/frm_print_cap.h"
@@ -18,6 +19,7 @@ void installFeatures(ShellFeatures &features)
             w->setJanelaJustificativa(j);
     });
     installReportFeatures(features);
+    installDeliveryFeatures(features);
     features.importarArquivo = [](TFrmQovInf &window, const QString &arquivo) {
         if (TDmquestionario *dm = Dmquestionario())
             TfrmImportaQuest::ImportaQuestionario(&window, dm->DbQov, arquivo);

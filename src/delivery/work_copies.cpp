@@ -1,0 +1,138 @@
+#include "delivery/work_copies.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace qov
+{
+
+namespace
+{
+
+QString quoted(const QString &name)
+{
+    QString q = name;
+    q.replace('"', QStringLiteral("\"\""));
+    return '"' + q + '"';
+}
+
+// The schema under which the connection has attached the table's file.
+QString schemaOf(Database &db, const QString &table)
+{
+    db.attach({table});
+    const QString wanted = QFileInfo(db.dataFile(table)).canonicalFilePath();
+    Statement st(db, QStringLiteral("PRAGMA database_list"));
+    while (st.step()) {
+        const QString file = st.column(2).toString();
+        if (!file.isEmpty() && QFileInfo(file).canonicalFilePath() == wanted)
+            return st.column(1).toString();
+    }
+    throw DbError(QStringLiteral("Tabela %1 não está aberta").arg(table), table);
+}
+
+void removeFiles(const QString &folder, const QString &copy)
+{
+    const QDir dir(folder);
+    for (const QString &ext : workCopyExtensions()) {
+        const QString path = dir.filePath(copy + ext);
+        if (QFileInfo::exists(path))
+            QFile::remove(path);
+    }
+}
+
+} // namespace
+
+const QStringList &workCopyExtensions()
+{
+    static const QStringList extensions = {QStringLiteral(".dat"), QStringLiteral(".idx"),
+                                           QStringLiteral(".dbk"), QStringLiteral(".ibk"),
+                                           QStringLiteral(".json")};
+    return extensions;
+}
+
+QString workCopyName(const QString &prefix, const QString &table)
+{
+    return prefix + table;
+}
+
+QStringList workCopyNames(const QString &prefix, const QStringList &tables)
+{
+    QStringList out;
+    for (const QString &t : tables)
+        out << workCopyName(prefix, t);
+    return out;
+}
+
+void copyTables(Database &db, const QStringList &tables, const QString &prefix)
+{
+    QStringList made;
+    try {
+        for (const QString &table : tables) {
+            const QString copy = workCopyName(prefix, table);
+            db.releaseTable(table);
+            removeWorkCopies(db, {copy});
+            made << copy;
+            const QString sources[] = {db.dataFile(table), db.indexFile(table)};
+            for (const QString &source : sources) {
+                const QString target =
+                    QDir(db.directory()).filePath(copy + '.' + QFileInfo(source).suffix());
+                if (!QFileInfo::exists(source))
+                    throw DbError(
+                        QStringLiteral("Tabela %1 não encontrada (%2)").arg(table, source), copy);
+                if (!QFile::copy(source, target))
+                    throw DbError(
+                        QStringLiteral("Não foi possível copiar %1 para %2").arg(source, target),
+                        copy);
+            }
+        }
+    } catch (...) {
+        removeWorkCopies(db, made);
+        throw;
+    }
+}
+
+void keepOnlyCompany(Database &db, const QStringList &copies, const QString &empresa)
+{
+    for (const QString &copy : copies) {
+        // A work copy is thrown away whenever anything fails: it needs neither a
+        // rollback journal nor flushes to the disk while it is cut down.
+        const QString schema = quoted(schemaOf(db, copy));
+        db.execute(QStringLiteral("PRAGMA %1.journal_mode = OFF").arg(schema));
+        db.execute(QStringLiteral("PRAGMA %1.synchronous = OFF").arg(schema));
+        db.execute(QStringLiteral("DELETE FROM %1 WHERE EMPRESA IS NULL OR EMPRESA <> :pEmpresa")
+                       .arg(quoted(copy)),
+                   Params{{QStringLiteral("pEmpresa"), empresa}});
+        db.optimizeTable(copy);
+        const qint64 free = freePageCount(db, copy);
+        if (free != 0)
+            throw DbError(QStringLiteral("Tabela %1: %2 páginas livres após a compactação")
+                              .arg(copy)
+                              .arg(free),
+                          copy);
+    }
+}
+
+qint64 freePageCount(Database &db, const QString &table)
+{
+    const QString schema = schemaOf(db, table);
+    const QVariant v = db.scalar(QStringLiteral("PRAGMA %1.freelist_count").arg(quoted(schema)));
+    if (!v.isValid())
+        throw DbError(
+            QStringLiteral("Tabela %1: contagem de páginas livres indisponível").arg(table), table);
+    return v.toLongLong();
+}
+
+void removeWorkCopies(Database &db, const QStringList &copies)
+{
+    for (const QString &copy : copies) {
+        try {
+            db.releaseTable(copy);
+        } catch (const DbError &) {
+            // The files go all the same; the connection lets go of them when it closes.
+        }
+        removeFiles(db.directory(), copy);
+    }
+}
+
+} // namespace qov

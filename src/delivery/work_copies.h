@@ -1,0 +1,38 @@
+#pragma once
+// Work copies of company tables: whole table files copied in the data folder
+// under a prefix ("G" for the delivery file, "BkpRst" for backups), cut down to
+// one company and compacted, so that no other company's rows survive in them,
+// not even in free pages.
+#include "data/database.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace qov
+{
+
+// The files a work copy may leave: the table pair, the repair's copies and the JSON dump.
+const QStringList &workCopyExtensions(); // ".dat", ".idx", ".dbk", ".ibk", ".json"
+
+// "G" + "InfCad" -> "GInfCad".
+QString workCopyName(const QString &prefix, const QString &table);
+QStringList workCopyNames(const QString &prefix, const QStringList &tables);
+
+// Releases each table and copies T.dat / T.idx to prefix + T (an older copy is
+// replaced). Throws DbError (its table() names the failing copy) and then
+// leaves none of the copies this call made.
+void copyTables(Database &db, const QStringList &tables, const QString &prefix);
+
+// Deletes every row of another company (the root bound as a parameter; rows
+// without a root go too), compacts each copy and checks that its free-page
+// count is 0. Throws DbError when a statement fails or a copy keeps free pages.
+void keepOnlyCompany(Database &db, const QStringList &copies, const QString &empresa);
+
+// Pages of the table's file that hold no live data (deleted rows may survive there).
+qint64 freePageCount(Database &db, const QString &table);
+
+// Detaches the copies and deletes their files with every extension above; a
+// missing file is no error and nothing is thrown.
+void removeWorkCopies(Database &db, const QStringList &copies);
+
+} // namespace qov

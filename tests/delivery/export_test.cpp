@@ -1,0 +1,275 @@
+#include "company_rows.h"
+#include "test_support.h"
+
+#include "data/settings.h"
+#include "delivery/grava_questionario.h"
+#include "delivery/packer.h"
+#include "delivery/work_copies.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <unistd.h>
+
+using namespace qov;
+using namespace qov::test;
+
+namespace
+{
+
+const QString kArquivo = "SPQOVXX2400-12345678000195.pck";
+const QString kSucesso = "Questionário 12345678, gravado com sucesso!";
+const QString kFalha = "Não foi possível efetuar a gravação do questionário: 12345678";
+
+class ExportTest : public DbTest
+{
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        addCompany(*db, a);
+        CompanyRows b;
+        b.empresa = "87654321";
+        b.sede = "0002";
+        b.dv = "10";
+        b.uf = "RJ";
+        b.razao = "Outra Empresa";
+        b.justificativas = 30;
+        addCompany(*db, b);
+    }
+    // Runs the export of a root into `pasta` as "&Gravar" does.
+    bool exporta(const QString &empresa, const QString &pasta)
+    {
+        ExportaQuestionario exportacao(*db);
+        exportacao.discoRemovivelOcupado = [this](const QString &) { return removivel; };
+        const LinhaCadastro cad = leLinhaCadastro(*db, empresa);
+        const bool ok = exportacao.confereEmpresa(cad) &&
+                        exportacao.GravaQuestionario(cad, [&pasta] { return pasta; });
+        kb = exportacao.tamanhoEmKB();
+        return ok;
+    }
+    QStringList workFiles() { return QDir(home.path()).entryList({"G*"}, QDir::Files); }
+
+    CompanyRows a;
+    QTemporaryDir out;
+    bool removivel = false;
+    int kb = 0;
+};
+
+} // namespace
+
+TEST_F(ExportTest, WritesTheCheckedDeliveryFileOfOneCompany)
+{
+    ASSERT_TRUE(exporta("12345678", out.path())) << recorder.texts().join(" | ").toStdString();
+    EXPECT_EQ(recorder.texts(), QStringList{kSucesso});
+    const QString file = out.filePath(kArquivo);
+    ASSERT_TRUE(QFile::exists(file));
+    EXPECT_EQ(kb, QFileInfo(file).size() / 1024 + 1);
+    EXPECT_EQ(workFiles(), QStringList());
+
+    TPacker packer;
+    packer.setBaseDirectory(out.path());
+    packer.setFileName(file);
+    EXPECT_EQ(packer.checkTrailer(), pcOk);
+    EXPECT_EQ(
+        packer.header(),
+        QStringList({"PESQ=QOVXX", "TIPO=X", "UF=SP", "ANO=24", "VER=1.01", "MODULO=INF", "COUNT=1",
+                     "MES001=00", "CNPJ001=12345678000195", "RAZAO001=Serviços Ltda",
+                     "UCMUNIC001=São Paulo", "UCBAIRRO001=Sé", "SEMUNIC001=Santos",
+                     "SEBAIRRO001=Centro", "DISTRITOEMP001=Distrito Sede", "CODDISTRITOEMP001=05",
+                     "DISTRITOUC001=Sé", "CODDISTRITOUC001=78"}));
+    packer.open();
+    QStringList members;
+    for (int i = 0; i < packer.itemCount(); ++i) {
+        TPackItem item;
+        packer.getItem(i, item);
+        members << item.Path + item.FileName;
+    }
+    packer.close();
+    EXPECT_EQ(members,
+              QStringList({"GInfCad.dat", "GInfCad.idx", "GInfCad.json", "GInfEmp.dat",
+                           "GInfEmp.idx", "GInfEmp.json", "GInfReg.dat", "GInfReg.idx",
+                           "GInfReg.json", "GInfJust.dat", "GInfJust.idx", "GInfJust.json",
+                           "GInfComplem.dat", "GInfComplem.idx", "GInfComplem.json", "_HDRFL__"}));
+
+    // Unpacked elsewhere: every table and dump holds the chosen company only,
+    // and no table file keeps a free page where another company's rows were.
+    QTemporaryDir unpacked;
+    packer.setBaseDirectory(unpacked.path());
+    packer.unpackAll();
+    Database copy("Unpacked");
+    copy.setDirectory(unpacked.path());
+    copy.setPassword(settings::tablePassword());
+    copy.connect();
+    for (const QString &t : {"GInfCad", "GInfEmp", "GInfReg", "GInfJust", "GInfComplem"}) {
+        SCOPED_TRACE(t.toStdString());
+        const QByteArray json = readAll(unpacked.filePath(t + ".json"));
+        EXPECT_TRUE(json.startsWith("{ \"" + t.toLatin1() + "\":[{\"ANOPESQ\":\"2024\""))
+            << json.left(60).toStdString();
+        EXPECT_TRUE(json.contains("\"EMPRESA\":\"12345678\""));
+        EXPECT_FALSE(json.contains("87654321"));
+        EXPECT_FALSE(json.contains("Outra Empresa"));
+        EXPECT_GT(copy.scalar("select count(*) from " + t).toLongLong(), 0);
+        EXPECT_EQ(copy.scalar("select count(*) from " + t + " where EMPRESA is not '12345678'")
+                      .toLongLong(),
+                  0);
+        EXPECT_EQ(freePageCount(copy, t), 0);
+    }
+    EXPECT_EQ(copy.scalar("select count(*) from GInfJust").toLongLong(), 3);
+
+    QString verifyOut;
+    EXPECT_EQ(runQov(home.path(), {"verify", file}, &verifyOut), 0);
+    EXPECT_TRUE(verifyOut.startsWith("pcOk\nPESQ=QOVXX\n")) << verifyOut.toStdString();
+    QTemporaryDir cliUnpacked;
+    EXPECT_EQ(runQov(home.path(), {"unpack", file, "--dir", cliUnpacked.path()}), 0);
+    EXPECT_EQ(QDir(cliUnpacked.path()).entryList(QDir::Files).size(), 15);
+}
+
+TEST_F(ExportTest, RefusalsLeaveNoFileAndNoWorkCopy)
+{
+    struct Case {
+        const char *name;
+        QString marca;
+        QString ano;
+        QString pasta; // empty: the test's folder
+        QStringList messages;
+    };
+    const QString missing = out.filePath("nao-existe");
+    const QVector<Case> cases = {
+        {"pending errors",
+         "E",
+         "2024",
+         {},
+         {"Há pendências para o Cnpj selecionado: 12345678.\rNão será possível efetuar a "
+          "Gravação."}},
+        {"other year",
+         "",
+         "2023",
+         {},
+         {"Não será possível gravar questionário do CNPJ: 12345678.\rAno da Pesquisa inválido. "
+          "Ano=2023"}},
+        {"folder missing", "", "2024", missing, {"Unidade ou diretório não disponível.", kFalha}},
+        {"folder chooser cancelled", "", "2024", "-", {kFalha}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        recorder.clear();
+        db->execute("update InfCad set MARCAERRO = :m, ANOPESQ = :a where EMPRESA = '12345678'",
+                    {{"m", c.marca}, {"a", c.ano}});
+        const QString pasta = c.pasta == "-" ? QString() : c.pasta.isEmpty() ? out.path() : c.pasta;
+        EXPECT_FALSE(exporta("12345678", pasta));
+        EXPECT_EQ(recorder.texts(), c.messages);
+        EXPECT_EQ(QDir(out.path()).entryList(QDir::Files), QStringList());
+        EXPECT_EQ(workFiles(), QStringList());
+    }
+}
+
+TEST_F(ExportTest, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo)
+{
+    const QString file = out.filePath(kArquivo);
+    writeFile(file, "old file");
+    recorder.scriptedAnswers = {ResultNo};
+    EXPECT_FALSE(exporta("12345678", out.path()));
+    EXPECT_EQ(recorder.texts(), QStringList({"Já existe um arquivo gravado com o nome: " + file +
+                                                 "\rDeseja sobrescrever?",
+                                             kFalha}));
+    EXPECT_EQ(readAll(file), "old file");
+    EXPECT_EQ(workFiles(), QStringList());
+
+    recorder.clear();
+    recorder.scriptedAnswers = {ResultYes};
+    EXPECT_TRUE(exporta("12345678", out.path()));
+    EXPECT_EQ(recorder.texts().last(), kSucesso);
+    TPacker packer;
+    packer.setFileName(file);
+    EXPECT_EQ(packer.checkTrailer(), pcOk);
+}
+
+TEST_F(ExportTest, ARemovableDiskWithFilesAsksFirst)
+{
+    removivel = true;
+    recorder.scriptedAnswers = {ResultNo};
+    EXPECT_FALSE(exporta("12345678", out.path()));
+    EXPECT_EQ(recorder.texts(),
+              QStringList({"O disco de envio contem arquivos gravados. Deseja gravar assim mesmo? "
+                           "\rObs.: \"Caso haja espaço suficiente nesta mídia, o questionário será "
+                           "gravado.\"",
+                           kFalha}));
+    EXPECT_FALSE(QFile::exists(out.filePath(kArquivo)));
+    recorder.clear();
+    recorder.scriptedAnswers = {ResultYes};
+    EXPECT_TRUE(exporta("12345678", out.path() + "/")); // a folder given with its separator
+    EXPECT_TRUE(QFile::exists(out.filePath(kArquivo)));
+}
+
+TEST_F(ExportTest, AFolderThatCannotBeWrittenGivesTheClearMessage)
+{
+    // Root writes into a read-only folder all the same; the kernel's process folder it cannot.
+    QTemporaryDir locked;
+    QString pasta = "/proc";
+    if (geteuid() != 0) {
+        pasta = locked.path();
+        ASSERT_TRUE(QFile::setPermissions(pasta, QFile::ReadOwner | QFile::ExeOwner));
+    }
+    EXPECT_FALSE(exporta("12345678", pasta));
+    EXPECT_EQ(recorder.texts(),
+              QStringList({"Não foi possível gerar o arquivo de transmissão. Verifique se tem "
+                           "autorização para utilizar a unidade escolhida, ou no caso de gravação "
+                           "em disquete, este pode estar danificado ou protegido!",
+                           kFalha}));
+    EXPECT_FALSE(QFile::exists(pasta + "/" + kArquivo));
+    EXPECT_EQ(workFiles(), QStringList());
+    QFile::setPermissions(locked.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+TEST_F(ExportTest, TablesWithDifferentCountsStopTheExport)
+{
+    db->execute("delete from InfReg where EMPRESA = '12345678'");
+    EXPECT_FALSE(exporta("12345678", out.path()));
+    EXPECT_EQ(recorder.texts(), QStringList({"Tabelas Inconsistentes!!", kFalha}));
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files), QStringList());
+    EXPECT_EQ(workFiles(), QStringList());
+}
+
+TEST_F(ExportTest, AMissingSystemTableEndsWithItsOwnErrorOnly)
+{
+    db->releaseAll();
+    ASSERT_TRUE(QFile::remove(home.file("InfComplem.idx")));
+    EXPECT_FALSE(exporta("12345678", out.path()));
+    EXPECT_EQ(recorder.texts(), QStringList({"ERRO! Tabela do Sistema não encontrada: " +
+                                             home.file("InfComplem.idx")}));
+    EXPECT_EQ(workFiles(), QStringList());
+}
+
+TEST(ExportRules, SizeInKilobytes)
+{
+    const QVector<QPair<qint64, int>> cases = {{0, 1}, {1000, 1}, {1023, 1}, {1024, 2}, {2048, 3}};
+    for (const auto &c : cases)
+        EXPECT_EQ(tamanhoKB(c.first), c.second) << c.first;
+}
+
+TEST(ExportRules, RemovableFlagOfTheMountsDisk)
+{
+    // A miniature of the kernel's block-device folders: sdb is removable, sda is not.
+    QTemporaryDir sys;
+    QDir root(sys.path());
+    for (const QString disk : {"sda", "sdb"}) {
+        const QString folder = "devices/block/" + disk;
+        root.mkpath(folder + "/" + disk + "1");
+        writeFile(sys.filePath(folder + "/removable"), disk == "sdb" ? "1\n" : "0\n");
+        writeFile(sys.filePath(folder + "/" + disk + "1/partition"), "1\n");
+    }
+    root.mkpath("class/block");
+    for (const char *dev : {"sda", "sda1", "sdb", "sdb1"}) {
+        const QString name = dev;
+        const QString target = name.size() == 3 ? "devices/block/" + name
+                                                : "devices/block/" + name.left(3) + "/" + name;
+        ASSERT_TRUE(QFile::link(sys.filePath(target), sys.filePath("class/block/" + name)));
+    }
+    const QVector<QPair<QString, bool>> cases = {
+        {"/dev/sdb1", true},  {"/dev/sdb", true}, {"/dev/sda1", false}, {"/dev/sda", false},
+        {"/dev/sdc1", false}, {"tmpfs", false},   {"overlay", false}};
+    for (const auto &c : cases)
+        EXPECT_EQ(dispositivoRemovivel(c.first, sys.path()), c.second) << c.first.toStdString();
+}
