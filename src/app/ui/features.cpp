@@ -1,6 +1,7 @@
 #include "app/ui/shell_features.h"
 
 #include "app/ui/frm_qov_inf.h"
+#include "backup/ui/backup_commands.h"
 #include "company/ui/shell_integration.h"
 #include "data/dmquestionario.h"
 #include "import/ui/frm_importa_quest.h"
@@ -11,6 +12,7 @@ namespace qov {
 void installFeatures(ShellFeatures &features)
 {
     installCompanyFeatures(features);
+    installBackupFeatures(features); // after the company hooks: wraps the new-company one
     features.importarArquivo = [](TFrmQovInf &window, const QString &arquivo) {
         if (TDmquestionario *dm = Dmquestionario())
             TfrmImportaQuest::ImportaQuestionario(&window, dm->DbQov, arquivo);

@@ -923,7 +923,8 @@ void TFrmQovInf::cmdRestore()
 {
     const bool ok = m_features.restaurar(*this);
     bool falhou = false;
-    setEstado(Abrir, haEmpresas(&falhou));
+    // With a questionnaire open, opening another company stays impossible.
+    setEstado(Abrir, haEmpresas(&falhou) && !janelaQuestionario());
     if (ok)
         setEstado(Backup, true);
 }
