@@ -925,7 +925,7 @@ void TFrmQovInf::cmdRestore()
     bool falhou = false;
     // With a questionnaire open, opening another company stays impossible.
     setEstado(Abrir, haEmpresas(&falhou) && !janelaQuestionario());
-    if (ok)
+    if (ok && !janelaQuestionario())
         setEstado(Backup, true);
 }
 

@@ -122,7 +122,8 @@ bool comandoRestore(QWidget *parent, IMainWindowHost &host)
     });
     ampulheta.reset();
     if (ok) {
-        host.setCommandEnabled(MainCommand::Backup, true);
+        if (!TmForm::instance())
+            host.setCommandEnabled(MainCommand::Backup, true);
         host.setCommandEnabled(MainCommand::Transmitir, true);
     }
     atualizaListaEmpresas(*dm, host);
@@ -158,7 +159,8 @@ bool comandoImportarAnoAnterior(QWidget *parent, IMainWindowHost &host, QWidget 
             return true;
         });
     ampulheta.reset();
-    host.setCommandEnabled(MainCommand::Backup, true);
+    if (!TmForm::instance())
+        host.setCommandEnabled(MainCommand::Backup, true);
     atualizaListaEmpresas(*dm, host);
     if (r.importou && r.unica)
         abreEmpresaImportada(*dm, host, r.empresa);
