@@ -171,14 +171,13 @@ TEST_F(ShellTest, CommandsWithoutTheirFeatureStayDisabled)
     w->show();
     startDataModule();
     // The state says enabled, but without the other subsystems' windows nothing pretends.
-    for (Cmd c : {TFrmQovInf::Gravar, TFrmQovInf::Backup, TFrmQovInf::Restore,
-                  TFrmQovInf::Importar,
-                  TFrmQovInf::TransmitirInternet, TFrmQovInf::ObterRecibo}) {
+    for (Cmd c : {TFrmQovInf::Gravar, TFrmQovInf::TransmitirInternet, TFrmQovInf::ObterRecibo}) {
         EXPECT_TRUE(w->estado(c)) << c;
         EXPECT_FALSE(w->menuItem(c)->isEnabled()) << c;
     }
-    // The company commands are built in.
-    for (Cmd c : {TFrmQovInf::Cadastrar, TFrmQovInf::Abrir})
+    // The company, backup, restore and previous-year import commands are built in.
+    for (Cmd c : {TFrmQovInf::Cadastrar, TFrmQovInf::Abrir, TFrmQovInf::Backup,
+                  TFrmQovInf::Restore, TFrmQovInf::Importar})
         EXPECT_TRUE(w->menuItem(c)->isEnabled()) << c;
     FakeQuestionario q;
     w->questionarioExibido(&q, "12345678");
