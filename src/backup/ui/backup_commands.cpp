@@ -176,12 +176,20 @@ void installBackupFeatures(ShellFeatures &features)
         comandoImportarAnoAnterior(&w, hostDe(w));
     };
     if (auto novoCnpj = features.novoCnpj) {
+        // The new-company dialog offers last year's data while this command runs.
         features.novoCnpj = [novoCnpj](TFrmQovInf &w) {
-            TfrmNovoCnpj::setPreviousYearImport([&w](const QString &raiz) {
-                IMainWindowHost &host = hostDe(w);
-                host.campos().EmpresaSelecionada = raiz;
-                return comandoImportarAnoAnterior(&w, host, QApplication::activeModalWidget());
-            });
+            struct Oferta {
+                explicit Oferta(TFrmQovInf &w)
+                {
+                    TfrmNovoCnpj::setPreviousYearImport([&w](const QString &raiz) {
+                        IMainWindowHost &host = hostDe(w);
+                        host.campos().EmpresaSelecionada = raiz;
+                        return comandoImportarAnoAnterior(&w, host,
+                                                          QApplication::activeModalWidget());
+                    });
+                }
+                ~Oferta() { TfrmNovoCnpj::setPreviousYearImport({}); }
+            } oferta(w);
             novoCnpj(w);
         };
     }

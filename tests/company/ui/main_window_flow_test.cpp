@@ -86,7 +86,11 @@ TEST_F(MainWindowFlowTest, RegisterValidateFollowAMessageAndClose)
         if (QWidget *modal = QApplication::activeModalWidget())
             modal->close();
     });
+    recorder.scriptedAnswers = {ResultNo}; // last year's data: no
     w->executa(TFrmQovInf::Cadastrar);
+    EXPECT_TRUE(recorder.texts(MessageKind::Confirmacao)
+                    .contains("Deseja recuperar as informações cadastrais, receita total e "
+                              "informações regionalizadas do ano de 2023?"));
 
     TmForm *form = TmForm::instance();
     ASSERT_TRUE(form);
