@@ -244,7 +244,8 @@ TEST_F(ZlbArchiveTest, DamagedArchivesAreRefusedOnOpen)
     TZLBArchive a;
     EXPECT_EQ(errorOf<ZlbError>([&] { a.openArchive(archivePath); }),
               "The archive file appears to be corrupted");
-    EXPECT_EQ(errorOf<ZlbError>([&] { a.openArchive(dir.filePath("none.dat")); }), "Archive file not found");
+    EXPECT_EQ(errorOf<ZlbError>([&] { a.openArchive(dir.filePath("none.dat")); }),
+              "Archive file not found");
     EXPECT_FALSE(a.openArchive(QString()));
 
     // A right CRC over a directory that claims more entries than it holds.
@@ -252,7 +253,8 @@ TEST_F(ZlbArchiveTest, DamagedArchivesAreRefusedOnOpen)
     putU32(lying, lying.size() - 32, 5);
     putU32(lying, lying.size() - 36, crcOf(lying.left(lying.size() - 36)));
     writeFile(archivePath, lying);
-    EXPECT_EQ(errorOf<ZlbError>([&] { a.openArchive(archivePath); }), "Unable to read archive file list");
+    EXPECT_EQ(errorOf<ZlbError>([&] { a.openArchive(archivePath); }),
+              "Unable to read archive file list");
 }
 
 TEST_F(ZlbArchiveTest, AdditionsRefusedLeaveTheArchiveUntouched)
@@ -267,7 +269,8 @@ TEST_F(ZlbArchiveTest, AdditionsRefusedLeaveTheArchiveUntouched)
               "File already exists");
     EXPECT_EQ(a.indexOfFile("/elsewhere/bkprstinfcad.dat"), 1);
     const QString missing = dir.filePath("Missing.dat");
-    EXPECT_EQ(errorOf<ZlbError>([&] { a.addFile(missing); }), "Unable to open file (" + missing + ")");
+    EXPECT_EQ(errorOf<ZlbError>([&] { a.addFile(missing); }),
+              "Unable to open file (" + missing + ")");
     EXPECT_EQ(readAll(archivePath), before);
     EXPECT_EQ(a.entryCount(), 3);
     QFile::remove(dir.filePath("BKPRSTINFCAD.JSON"));

@@ -1,6 +1,7 @@
 #include "app/ui/shell_features.h"
 
 #include "app/ui/frm_qov_inf.h"
+#include "backup/ui/backup_commands.h"
 #include "company/ui/shell_integration.h"
 #include "data/dmquestionario.h"
 #include "delivery/ui/delivery_features.h"
@@ -14,6 +15,7 @@ namespace qov {
 void installFeatures(ShellFeatures &features)
 {
     installCompanyFeatures(features);
+    installBackupFeatures(features); // after the company hooks: wraps the new-company one
     installJustificationWindows([](IJanelaJustificativa *j) {
         if (TFrmQovInf *w = FrmQovInf())
             w->setJanelaJustificativa(j);

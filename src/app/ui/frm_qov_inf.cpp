@@ -935,8 +935,9 @@ void TFrmQovInf::cmdRestore()
 {
     const bool ok = m_features.restaurar(*this);
     bool falhou = false;
-    setEstado(Abrir, haEmpresas(&falhou));
-    if (ok)
+    // With a questionnaire open, opening another company stays impossible.
+    setEstado(Abrir, haEmpresas(&falhou) && !janelaQuestionario());
+    if (ok && !janelaQuestionario())
         setEstado(Backup, true);
 }
 

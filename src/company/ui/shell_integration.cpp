@@ -46,6 +46,8 @@ TFrmQovInf::Cmd comandoDe(MainCommand command)
     return TFrmQovInf::NumCmds;
 }
 
+} // namespace
+
 void usaAreaMdi(TFrmQovInf &window)
 {
     QPointer<TFrmQovInf> frame(&window);
@@ -62,8 +64,6 @@ void usaAreaMdi(TFrmQovInf &window)
         sub->showMaximized();
     });
 }
-
-} // namespace
 
 void MainWindowAdapter::setCommandEnabled(MainCommand command, bool enabled)
 {

@@ -33,6 +33,10 @@ private:
 // The adapter of the window (one per window, kept while the program runs).
 IMainWindowHost &hostDe(TFrmQovInf &window);
 
+// New questionnaire windows go into the main window's MDI area, maximised,
+// without a close button of their own.
+void usaAreaMdi(TFrmQovInf &window);
+
 // Sets the company hooks and puts new questionnaire windows into the main
 // window's MDI area, maximised, without a close button of their own.
 void installCompanyFeatures(ShellFeatures &features);

@@ -179,20 +179,15 @@ TEST_F(ShellTest, StateTableFromStartToOpenAndClosedCompany)
     expectState(*w, TFrmQovInf::SemEmpresa, "last company deleted");
 }
 
-TEST_F(ShellTest, CommandsWithoutTheirFeatureStayDisabled)
+TEST_F(ShellTest, BuiltInCommandsAndTheirHooks)
 {
     addCompany("12345678");
     w->show();
     startDataModule();
-    // The state says enabled, but without the other subsystems' windows nothing pretends.
-    for (Cmd c : {TFrmQovInf::Backup, TFrmQovInf::Restore,
-                  TFrmQovInf::Importar}) {
-        EXPECT_TRUE(w->estado(c)) << c;
-        EXPECT_FALSE(w->menuItem(c)->isEnabled()) << c;
-    }
-    // The company and delivery commands are built in.
+    // Every subsystem's commands are built in.
     for (Cmd c : {TFrmQovInf::Cadastrar, TFrmQovInf::Abrir, TFrmQovInf::Gravar,
-                  TFrmQovInf::TransmitirInternet, TFrmQovInf::ObterRecibo})
+                  TFrmQovInf::TransmitirInternet, TFrmQovInf::ObterRecibo, TFrmQovInf::Backup,
+                  TFrmQovInf::Restore, TFrmQovInf::Importar})
         EXPECT_TRUE(w->menuItem(c)->isEnabled()) << c;
     FakeQuestionario q;
     w->questionarioExibido(&q, "12345678");

@@ -83,6 +83,7 @@ protected:
             if (QWidget *modal = QApplication::activeModalWidget())
                 modal->close();
         });
+        recorder.scriptedAnswers = {ResultNo}; // last year's data: no
         w->executa(TFrmQovInf::Cadastrar);
     }
 
@@ -95,6 +96,9 @@ TEST_F(MainWindowFlowTest, RegisterValidateFollowAMessageAndClose)
     EXPECT_TRUE(w->menuItem(TFrmQovInf::Cadastrar)->isEnabled());
     EXPECT_FALSE(w->menuItem(TFrmQovInf::Abrir)->isEnabled()) << "no company yet";
     registerCompany(QStringLiteral("12345678000195"));
+    EXPECT_TRUE(recorder.texts(MessageKind::Confirmacao)
+                    .contains("Deseja recuperar as informações cadastrais, receita total e "
+                              "informações regionalizadas do ano de 2023?"));
 
     TmForm *form = TmForm::instance();
     ASSERT_TRUE(form);
