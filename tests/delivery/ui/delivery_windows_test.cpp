@@ -167,7 +167,10 @@ TEST_F(ExportWindowTest, GravarWritesTheFileAndTurnsToTheResultPage)
 
 TEST_F(ExportWindowTest, WithoutABackupCommandItsButtonStaysOff)
 {
-    TFrmQovInf principal; // no backup hook
+    TFrmQovInf principal;
+    ShellFeatures semBackup = principal.features();
+    semBackup.backup = nullptr;
+    principal.setFeatures(semBackup);
     principal.QuestionarioAberto = true;
     principal.EmpresaSelecionada = "87654321";
     auto w = janela(&principal);
