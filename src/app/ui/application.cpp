@@ -91,6 +91,7 @@ int executaPrograma()
     marca("janela");
 
     TDmquestionario dm;
+    dm.setHoldsCompanyLock(true);
     try {
         LimpaBancoPadrao();
         dm.DbQov.setDirectory(pasta);
