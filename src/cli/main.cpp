@@ -1,4 +1,5 @@
 #include "cli/cli.h"
+#include "data/database.h"
 
 #include "app/messages.h"
 #include "data/settings.h"
@@ -83,6 +84,9 @@ int main(int argc, char **argv)
             Context ctx{home, args, out, err};
             const int rc = c.run(ctx);
             out.flush();
+            // Benchmarks ask how many keys the command derived.
+            if (qEnvironmentVariableIsSet("QOV_KEY_DERIVATIONS"))
+                err << "key derivations: " << qov::Database::keyDerivationCount() << "\n";
             err.flush();
             return rc;
         }

@@ -1050,6 +1050,15 @@ Statement::~Statement() { sqlite3_finalize(m_stmt); }
 
 void Statement::bind(const Params &params) { params.bind(m_stmt); }
 
+void Statement::bindValues(const QVector<QVariant> &values)
+{
+    const int count = sqlite3_bind_parameter_count(m_stmt);
+    if (values.size() < count)
+        throw DbError(QStringLiteral("Parâmetro %1 sem valor").arg(values.size() + 1));
+    for (int i = 0; i < count; ++i)
+        bindValue(m_stmt, i + 1, values[i]);
+}
+
 bool Statement::step()
 {
     const int rc = sqlite3_step(m_stmt);

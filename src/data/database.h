@@ -191,6 +191,7 @@ public:
     Statement &operator=(const Statement &) = delete;
     sqlite3_stmt *get() const { return m_stmt; }
     void bind(const Params &params);
+    void bindValues(const QVector<QVariant> &values); // parameters 1..n in order
     bool step(); // true while a row is available
     void reset(); // ready to run again with new bindings
     QVariant column(int i) const;

@@ -113,7 +113,6 @@ struct InsertTable {
     QStringList columns;
     QHash<QString, int> slot;
     QVector<QVariant> row;
-    Params params;
     std::unique_ptr<Statement> statement;
 
     int add(const QString &column)
@@ -259,9 +258,9 @@ private:
         QString linha;
         QString gravada; // the root of a company written in the group, else empty
     };
-    QVector<Pendente> m_pendentes;
+    QVector<Pendente> m_pendentes, m_emitindo;
     qint64 m_inicioGrupo = 0;
-    static constexpr qint64 kGrupoMs = 250;
+    static constexpr qint64 kGrupoMs = 1000;
 };
 
 void Importer::loadLayout()
@@ -546,10 +545,8 @@ void Importer::grava()
     m_db.savepoint();
     try {
         for (InsertTable &t : m_tables) {
-            for (int i = 0; i < t.row.size(); ++i)
-                t.params.setAt(i + 1, t.row[i]);
             t.statement->reset();
-            t.statement->bind(t.params);
+            t.statement->bindValues(t.row);
             t.statement->step();
             t.statement->reset();
         }
@@ -566,9 +563,8 @@ void Importer::terminaGrupo(const QString &falha)
 {
     // Called once the group's transaction has ended: committed (falha empty)
     // or rolled back, taking every company of the group with it.
-    QVector<Pendente> pendentes;
-    pendentes.swap(m_pendentes);
-    for (const Pendente &p : pendentes) {
+    m_emitindo.swap(m_pendentes);
+    for (const Pendente &p : std::as_const(m_emitindo)) {
         if (p.gravada.isEmpty()) {
             log(p.linha);
         } else if (falha.isEmpty()) {
@@ -580,6 +576,7 @@ void Importer::terminaGrupo(const QString &falha)
             logFalha(p.gravada, falha);
         }
     }
+    m_emitindo.resize(0); // keeps its capacity for the next group
 }
 
 void Importer::finish()

@@ -39,7 +39,7 @@ TEST_F(DbTest, KilledImportLeavesEveryCompanyWholeOrAbsent)
 {
     fillImportLayout(*db);
     fillReferenceFixture(*db);
-    constexpr int kCompanies = 600;
+    constexpr int kCompanies = 2000;
     QByteArray file;
     for (int i = 0; i < kCompanies; ++i)
         file += goodCompany(QString::number(20000000 + i)).text().toUtf8() + "\r\n";
@@ -58,7 +58,7 @@ TEST_F(DbTest, KilledImportLeavesEveryCompanyWholeOrAbsent)
         QProcess p;
         p.start(builtProgram("qov"), {"--home", run.path(), "import", input});
         ASSERT_TRUE(p.waitForStarted());
-        QThread::msleep(40 + QRandomGenerator(seed).bounded(1500));
+        QThread::msleep(100 + QRandomGenerator(seed).bounded(3200));
         ::kill(pid_t(p.processId()), SIGKILL);
         p.waitForFinished(30000);
         const QString log = QString::fromUtf8(p.readAllStandardOutput());
