@@ -44,7 +44,16 @@ def run(args, env=None, stdin=None, stdout=subprocess.DEVNULL):
     elapsed = time.perf_counter() - start
     if p.returncode != 0:
         raise RuntimeError(f"{args[0]} failed ({p.returncode}): {err.decode(errors='replace')}")
+    CPU.append(usage.ru_utime + usage.ru_stime)
     return elapsed, usage.ru_maxrss, err.decode(errors="replace")
+
+
+CPU = []  # processor seconds of every run, in order (steadier than elapsed on a busy machine)
+
+
+def cpu_ms(count):
+    """Median processor time (ms) of the last `count` runs."""
+    return statistics.median(CPU[-count:]) * 1000
 
 
 def median_ms(samples):
@@ -81,6 +90,7 @@ def qovinf_probe(qovinf, home, root, runs):
                     parts = line.split()
                     steps[parts[1]] = dict(p.split("=") for p in parts[2:])
             ready.append(int(steps["pronto"]["epoch"]) - start)
+            CPU.append(int(steps["pronto"]["cpu"]) / 1000)
             rss.append(int(steps["empresa"]["rss"]))
         return ready[1:], rss[1:]  # the first start warms the caches, not counted
     finally:
@@ -111,7 +121,8 @@ def main():
             with open(os.path.join(work, "import.log"), "wb") as log:
                 t, rss, _ = run([qov, "--home", home, "import", data], stdout=log)
             print(f"== {n} companies ({work})")
-            print(f"import: {n / t:.0f} companies/s ({t:.1f} s), peak RSS {rss / 1024:.0f} MB")
+            print(f"import: {n / t:.0f} companies/s ({t:.1f} s; CPU {CPU[-1]:.1f} s, "
+                  f"{n / CPU[-1]:.0f} companies/s), peak RSS {rss / 1024:.0f} MB")
 
             root = "10000000"
             env = dict(os.environ, QOV_HOME=home, QOV_KEY_DERIVATIONS="1")
@@ -120,10 +131,12 @@ def main():
                 t, _, err = run([qov, "critique", root], env=env)
                 samples.append(t)
                 kdf = err.strip().splitlines()[-1]
-            print(f"qov critique: median {median_ms(samples):.0f} ms, {kdf}")
+            print(f"qov critique: median {median_ms(samples):.0f} ms "
+                  f"(CPU {cpu_ms(args.runs):.0f} ms), {kdf}")
 
             cols = ["RAZAO", "V0001", "V0100"]
             qov_get = [run([qov, "get", root] + cols, env=env)[0] for _ in range(args.runs)]
+            qov_get_cpu = cpu_ms(args.runs)
             sql = (f"PRAGMA key='{PASSWORD}';\n"
                    f"ATTACH '{home}/InfEmp.dat' AS e KEY '{PASSWORD}';\n"
                    f"ATTACH '{home}/InfReg.dat' AS r KEY '{PASSWORD}';\n"
@@ -131,19 +144,27 @@ def main():
                    f"SELECT V0001 FROM e.InfEmp WHERE EMPRESA = '{root}';\n"
                    f"SELECT V0100 FROM r.InfReg WHERE EMPRESA = '{root}';\n")
             sh_get = shell(sql, f"{home}/InfCad.dat", args.runs)
-            print(f"qov get: median {median_ms(qov_get):.0f} ms; sqlcipher shell "
-                  f"{median_ms(sh_get):.0f} ms; ratio {median_ms(qov_get) / median_ms(sh_get):.2f}x")
+            sh_get_cpu = cpu_ms(args.runs)
+            print(f"qov get: median {median_ms(qov_get):.0f} ms (CPU {qov_get_cpu:.0f} ms); "
+                  f"sqlcipher shell {median_ms(sh_get):.0f} ms (CPU {sh_get_cpu:.0f} ms); ratio "
+                  f"{median_ms(qov_get) / median_ms(sh_get):.2f}x elapsed, "
+                  f"{qov_get_cpu / sh_get_cpu:.2f}x CPU")
             qov_list = [run([qov, "list"], env=env)[0] for _ in range(args.runs)]
+            qov_list_cpu = cpu_ms(args.runs)
             sql = (f"PRAGMA key='{PASSWORD}';\n"
                    "SELECT EMPRESA, SEDE, DVCNPJ, MARCAERRO, RAZAO FROM InfCad ORDER BY EMPRESA;\n")
             sh_list = shell(sql, f"{home}/InfCad.dat", args.runs)
-            print(f"qov list: median {median_ms(qov_list):.0f} ms; sqlcipher shell "
-                  f"{median_ms(sh_list):.0f} ms; ratio {median_ms(qov_list) / median_ms(sh_list):.2f}x")
+            sh_list_cpu = cpu_ms(args.runs)
+            print(f"qov list: median {median_ms(qov_list):.0f} ms (CPU {qov_list_cpu:.0f} ms); "
+                  f"sqlcipher shell {median_ms(sh_list):.0f} ms (CPU {sh_list_cpu:.0f} ms); ratio "
+                  f"{median_ms(qov_list) / median_ms(sh_list):.2f}x elapsed, "
+                  f"{qov_list_cpu / sh_list_cpu:.2f}x CPU")
 
             if os.path.exists(qovinf) and shutil.which("Xvfb"):
                 ready, rss = qovinf_probe(qovinf, home, root, args.runs)
                 print(f"qovinf: start to ready median {statistics.median(ready):.0f} ms "
-                      f"(min {min(ready):.0f}, max {max(ready):.0f}); RSS with the company open "
+                      f"(min {min(ready):.0f}, max {max(ready):.0f}; CPU to ready "
+                      f"{cpu_ms(len(ready)):.0f} ms); RSS with the company open "
                       f"median {statistics.median(rss) / 1024:.0f} MB")
         finally:
             if not os.environ.get("QOV_BENCH_KEEP"):

@@ -212,7 +212,7 @@ private:
     void log(const QString &line)
     {
         if (m_db.inTransaction())
-            m_pendentes.append({line, QString()});
+            m_pendentes.append({line.toUtf8(), QByteArray()});
         else if (m_callbacks.log)
             m_callbacks.log(line);
     }
@@ -253,14 +253,18 @@ private:
 
     // Several companies share one durable commit (each in its own savepoint,
     // so a failed one rolls back alone); a group closes after kGrupoMs.
+    // A group also closes at kGrupoEmpresas companies, so that the log lines
+    // it holds back (kept as UTF-8) stay a few megabytes.
     void terminaGrupo(const QString &falha);
     struct Pendente {
-        QString linha;
-        QString gravada; // the root of a company written in the group, else empty
+        QByteArray linha;
+        QByteArray gravada; // the root of a company written in the group, else empty
     };
     QVector<Pendente> m_pendentes, m_emitindo;
     qint64 m_inicioGrupo = 0;
+    int m_empresasGrupo = 0;
     static constexpr qint64 kGrupoMs = 1000;
+    static constexpr int kGrupoEmpresas = 500;
 };
 
 void Importer::loadLayout()
@@ -566,17 +570,19 @@ void Importer::terminaGrupo(const QString &falha)
     m_emitindo.swap(m_pendentes);
     for (const Pendente &p : std::as_const(m_emitindo)) {
         if (p.gravada.isEmpty()) {
-            log(p.linha);
+            log(QString::fromUtf8(p.linha));
         } else if (falha.isEmpty()) {
             ++importadas;
             log(QString());
-            log(kRecuo + QStringLiteral("Dados gravados para a empresa: ") + p.gravada);
+            log(kRecuo + QStringLiteral("Dados gravados para a empresa: ") +
+                QString::fromUtf8(p.gravada));
             log(QString());
         } else {
-            logFalha(p.gravada, falha);
+            logFalha(QString::fromUtf8(p.gravada), falha);
         }
     }
     m_emitindo.resize(0); // keeps its capacity for the next group
+    m_empresasGrupo = 0;
 }
 
 void Importer::finish()
@@ -693,8 +699,9 @@ void Importer::importLine(int numero, const QVector<QString> &campos, bool exced
         return;
     }
     // Counted and logged once its group is committed.
-    m_pendentes.append({QString(), raiz});
-    if (QDateTime::currentMSecsSinceEpoch() - m_inicioGrupo >= kGrupoMs)
+    m_pendentes.append({QByteArray(), raiz.toUtf8()});
+    if (++m_empresasGrupo >= kGrupoEmpresas ||
+        QDateTime::currentMSecsSinceEpoch() - m_inicioGrupo >= kGrupoMs)
         finish();
 }
 
