@@ -212,7 +212,7 @@ private:
     void log(const QString &line)
     {
         if (m_db.inTransaction())
-            m_pendentes.append({line.toUtf8(), QByteArray()});
+            m_pendentes += line.toUtf8() + '\n';
         else if (m_callbacks.log)
             m_callbacks.log(line);
     }
@@ -256,11 +256,9 @@ private:
     // A group also closes at kGrupoEmpresas companies, so that the log lines
     // it holds back (kept as UTF-8) stay a few megabytes.
     void terminaGrupo(const QString &falha);
-    struct Pendente {
-        QByteArray linha;
-        QByteArray gravada; // the root of a company written in the group, else empty
-    };
-    QVector<Pendente> m_pendentes, m_emitindo;
+    // One line after the other, each ended by LF (a log line holds no control
+    // character); a line "\x01" + root stands for a company written in the group.
+    QByteArray m_pendentes, m_emitindo;
     qint64 m_inicioGrupo = 0;
     int m_empresasGrupo = 0;
     static constexpr qint64 kGrupoMs = 1000;
@@ -568,17 +566,24 @@ void Importer::terminaGrupo(const QString &falha)
     // Called once the group's transaction has ended: committed (falha empty)
     // or rolled back, taking every company of the group with it.
     m_emitindo.swap(m_pendentes);
-    for (const Pendente &p : std::as_const(m_emitindo)) {
-        if (p.gravada.isEmpty()) {
-            log(QString::fromUtf8(p.linha));
-        } else if (falha.isEmpty()) {
+    for (qsizetype inicio = 0; inicio < m_emitindo.size();) {
+        qsizetype fim = m_emitindo.indexOf('\n', inicio);
+        if (fim < 0)
+            fim = m_emitindo.size();
+        const QByteArrayView linha(m_emitindo.constData() + inicio, fim - inicio);
+        inicio = fim + 1;
+        if (!linha.startsWith('\x01')) {
+            log(QString::fromUtf8(linha));
+            continue;
+        }
+        const QString raiz = QString::fromUtf8(linha.sliced(1));
+        if (falha.isEmpty()) {
             ++importadas;
             log(QString());
-            log(kRecuo + QStringLiteral("Dados gravados para a empresa: ") +
-                QString::fromUtf8(p.gravada));
+            log(kRecuo + QStringLiteral("Dados gravados para a empresa: ") + raiz);
             log(QString());
         } else {
-            logFalha(QString::fromUtf8(p.gravada), falha);
+            logFalha(raiz, falha);
         }
     }
     m_emitindo.resize(0); // keeps its capacity for the next group
@@ -699,7 +704,7 @@ void Importer::importLine(int numero, const QVector<QString> &campos, bool exced
         return;
     }
     // Counted and logged once its group is committed.
-    m_pendentes.append({QByteArray(), raiz.toUtf8()});
+    m_pendentes += '\x01' + raiz.toUtf8() + '\n';
     if (++m_empresasGrupo >= kGrupoEmpresas ||
         QDateTime::currentMSecsSinceEpoch() - m_inicioGrupo >= kGrupoMs)
         finish();
