@@ -29,9 +29,9 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 PASSWORD = os.environ.get("QOV_DB_PASSWORD", "vurt847362")
 
-spec = importlib.util.spec_from_file_location("import_bench", os.path.join(HERE, "import_bench.py"))
-import_bench = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(import_bench)
+_loader = importlib.util.spec_from_file_location("import_bench", os.path.join(HERE, "import_bench.py"))
+import_bench = importlib.util.module_from_spec(_loader)
+_loader.loader.exec_module(import_bench)
 
 
 def run(args, env=None, stdin=None, stdout=subprocess.DEVNULL):
