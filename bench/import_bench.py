@@ -12,6 +12,7 @@ same three rows per company, one transaction per company:
   sqlcipher 3 files  the same with encrypted files (a bench key)
 
 Usage: bench/import_bench.py [--build build] [--companies 10000] [--dir /dev/shm]
+       [--baselines "sqlite3 1 file,sqlite3 3 files,sqlcipher 3 files"]
 The folder decides what a commit costs: on tmpfs the figures compare the
 work of the programs, on a disk they are dominated by the flushes. Elapsed
 and CPU time are both shown: on a shared machine the CPU time is the steadier.
@@ -147,6 +148,8 @@ def main():
     ap.add_argument("--build", default=os.path.join(ROOT, "build"))
     ap.add_argument("--companies", type=int, default=10000)
     ap.add_argument("--dir", default="/dev/shm" if os.path.isdir("/dev/shm") else None)
+    ap.add_argument("--baselines", default="sqlite3 1 file,sqlite3 3 files,sqlcipher 3 files",
+                    help="comma-separated: which shell runs to time")
     args = ap.parse_args()
     qov = os.path.join(args.build, "qov")
     n = args.companies
@@ -188,7 +191,10 @@ def main():
                            "COMMIT;\n")
             scripts[f"{tool} 3 files"] = ([tool, ":memory:"], "".join(sql))
         baseline = {}
+        wanted = [b.strip() for b in args.baselines.split(",") if b.strip()]
         for name, (cmd, sql) in scripts.items():
+            if name not in wanted:
+                continue
             path = os.path.join(work, name.replace(" ", "_") + ".sql")
             with open(path, "w", encoding="utf-8") as f:
                 f.write(sql)

@@ -350,20 +350,34 @@ int TZLBArchive::indexOfFile(const QString &fileName) const
 
 void TZLBArchive::addFile(const QString &fileName)
 {
+    addFiles({fileName});
+}
+
+void TZLBArchive::addFiles(const QStringList &fileNames)
+{
     if (m_archiveName.isEmpty())
         throw ZlbError(NoArchiveOpen);
-    if (indexOfFile(fileName) >= 0)
-        throw ZlbError(FileAlreadyExists);
+    if (fileNames.isEmpty())
+        return;
+    QVector<TZLBEntry> added;
+    for (const QString &fileName : fileNames) {
+        if (indexOfFile(fileName) >= 0)
+            throw ZlbError(FileAlreadyExists);
+        TZLBEntry entry;
+        entry.FileName = QFileInfo(fileName).fileName();
+        if (m_savePaths)
+            entry.Path = folderWithoutDrive(fileName);
+        if (!fitsShortString(entry.FileName) || !fitsShortString(entry.Path))
+            throw ZlbError(UnableToOpen.arg(fileName));
+        for (const TZLBEntry &e : added)
+            if (entryKey(e.Path, e.FileName)
+                    .compare(entryKey(entry.Path, entry.FileName), Qt::CaseInsensitive) == 0)
+                throw ZlbError(FileAlreadyExists);
+        added.append(entry);
+    }
 
-    TZLBEntry entry;
-    entry.FileName = QFileInfo(fileName).fileName();
-    if (m_savePaths)
-        entry.Path = folderWithoutDrive(fileName);
-    if (!fitsShortString(entry.FileName) || !fitsShortString(entry.Path))
-        throw ZlbError(UnableToOpen.arg(fileName));
-
-    // The new archive is written beside the old one and renamed over it only
-    // when complete, so a failed addition leaves the previous file as it was.
+    // The new archive is written once, beside the old one, and renamed over it
+    // only when complete, so a failed addition leaves the previous file as it was.
     const QString archive = m_archiveName;
     ReplacingFile out(archive);
     if (!out.open())
@@ -390,39 +404,44 @@ void TZLBArchive::addFile(const QString &fileName)
         offset = m_trailer.DirOffset;
     }
 
-    QFile source(fileName);
-    if (!source.open(QIODevice::ReadOnly))
-        throw ZlbError(UnableToOpen.arg(fileName));
-    const QByteArray raw = source.readAll();
-    if (raw.size() != source.size() || raw.size() > qint64(0xFFFFFFFFu) - offset)
-        throw ZlbError(UnableToOpen.arg(fileName));
-    source.close();
-    const QString updating = QStringLiteral("Updating %1").arg(fileName);
-    const QByteArray packed =
-        zlibCompress(raw, zlibLevel(), [&](qint64 done) { progress(updating, done, raw.size()); });
+    for (int n = 0; n < fileNames.size(); ++n) {
+        const QString &fileName = fileNames[n];
+        TZLBEntry &entry = added[n];
+        QFile source(fileName);
+        if (!source.open(QIODevice::ReadOnly))
+            throw ZlbError(UnableToOpen.arg(fileName));
+        const QByteArray raw = source.readAll();
+        if (raw.size() != source.size() || raw.size() > qint64(0xFFFFFFFFu) - offset)
+            throw ZlbError(UnableToOpen.arg(fileName));
+        source.close();
+        const QString updating = QStringLiteral("Updating %1").arg(fileName);
+        const QByteArray packed = zlibCompress(
+            raw, zlibLevel(), [&](qint64 done) { progress(updating, done, raw.size()); });
 
-    entry.CRC = crcOf(quint32(crc32(0, nullptr, 0)), raw.constData(), raw.size());
-    entry.UncompressedSize = quint32(raw.size());
-    entry.DataOffset = quint32(offset);
-    if (!packed.isEmpty() && packed.size() < raw.size()) {
-        write(packed);
-        entry.StoredSize = quint32(packed.size());
-        entry.Stored = 0;
-        entry.Level = quint8(m_level);
-    } else {
-        write(raw);
-        entry.StoredSize = quint32(raw.size());
-        entry.Stored = 1;
-        entry.Level = 0;
+        entry.CRC = crcOf(quint32(crc32(0, nullptr, 0)), raw.constData(), raw.size());
+        entry.UncompressedSize = quint32(raw.size());
+        entry.DataOffset = quint32(offset);
+        if (!packed.isEmpty() && packed.size() < raw.size()) {
+            write(packed);
+            entry.StoredSize = quint32(packed.size());
+            entry.Stored = 0;
+            entry.Level = quint8(m_level);
+        } else {
+            write(raw);
+            entry.StoredSize = quint32(raw.size());
+            entry.Stored = 1;
+            entry.Level = 0;
+        }
+        offset += entry.StoredSize;
     }
-    offset += entry.StoredSize;
 
     QByteArray list;
     for (const TZLBEntry &e : m_entries)
         list += e.toBytes();
-    list += entry.toBytes();
+    for (const TZLBEntry &e : added)
+        list += e.toBytes();
     TZLBTrailer trailer;
-    trailer.EntryCount = quint32(m_entries.size() + 1);
+    trailer.EntryCount = quint32(m_entries.size() + added.size());
     trailer.DirOffset = quint32(offset);
     const QByteArray directory = zlibCompress(list, zlibLevel(), [&](qint64 done) {
         progress(QStringLiteral("Writing archive registry"), done, list.size());
@@ -432,7 +451,7 @@ void TZLBArchive::addFile(const QString &fileName)
     trailer.DirCompressed = directory.isEmpty() ? 0 : 1;
     trailer.DirSize = quint32(dirBytes.size());
     if (offset + dirBytes.size() + TZLBTrailer::Size > qint64(0xFFFFFFFFu))
-        throw ZlbError(UnableToOpen.arg(fileName));
+        throw ZlbError(UnableToOpen.arg(fileNames.last()));
     write(dirBytes);
     trailer.CRC = crc;
     if (!out.write(trailer.toBytes()) || !out.commit())

@@ -6,6 +6,7 @@
 // accepted when that CRC matches.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <functional>
@@ -85,6 +86,8 @@ public:
     void getEntry(int index, TZLBEntry &entry) const;
     int indexOfFile(const QString &fileName) const;
     void addFile(const QString &fileName);
+    // Adds several members writing the archive once (all or none of them).
+    void addFiles(const QStringList &fileNames);
     void extractAll(const QString &folder);
 
     QString archiveName() const { return m_archiveName; }

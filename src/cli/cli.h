@@ -24,6 +24,9 @@ struct Command {
 };
 
 void registerCommand(const Command &command);
+
+// The refusal of a command that would write a company the desktop program has open.
+extern const QString kEmpresaAberta;
 const QVector<Command> &commands();
 
 // Adds a command at start-up: QOV_COMMAND(name, "usage", function).

@@ -32,8 +32,10 @@ int runArchive(Context &ctx)
                 archive.openArchive(file);
             else
                 archive.createArchive(file);
+            QStringList members;
             for (const QString &path : a.mid(2))
-                archive.addFile(QFileInfo(path).absoluteFilePath());
+                members << QFileInfo(path).absoluteFilePath();
+            archive.addFiles(members); // the archive is written once
         } else if (sub == "extract") {
             archive.setCheckCRC(true);
             archive.openArchive(file);

@@ -32,6 +32,11 @@ public:
             m_ctx.err << "Empresa não cadastrada: " << empresa << "\n";
             return false;
         }
+        // The critique saves the company's rows and justifications.
+        if (TDmquestionario::empresaAbertaNoPrograma(m_ctx.home, empresa)) {
+            m_ctx.err << kEmpresaAberta.arg(empresa) << "\n";
+            return false;
+        }
         if (auto *plain = dynamic_cast<ContextoPesquisa *>(&contexto()))
             plain->setEmpresaAtual(m_dm.QryCad->asString(QStringLiteral("EMPRESA")));
         return true;

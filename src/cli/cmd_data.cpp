@@ -3,16 +3,23 @@
 
 #include "data/data_folder.h"
 #include "data/dmquestionario.h"
+#include "data/formats.h"
 #include "data/maintenance.h"
 #include "data/settings.h"
-#include "data/formats.h"
 #include "delivery/json_dump.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-namespace qov::cli {
-namespace {
+namespace qov::cli
+{
+
+const QString kEmpresaAberta = QStringLiteral(
+    "A empresa %1 está aberta no programa Qovaria desta pasta de dados: feche-a no programa "
+    "antes de alterá-la pela linha de comando. Nada foi gravado.");
+
+namespace
+{
 
 void connect(Database &db, const QString &home)
 {
@@ -187,6 +194,10 @@ int runSet(Context &ctx)
         TDmquestionario dm;
         if (!openCompany(ctx, dm, args[0]))
             return ExitRefused;
+        if (TDmquestionario::empresaAbertaNoPrograma(ctx.home, args[0])) {
+            ctx.err << kEmpresaAberta.arg(args[0]) << "\n";
+            return ExitRefused;
+        }
         // Check every assignment before changing anything.
         for (const auto &[column, value] : assignments) {
             Query *q = datasetOf(dm, column);
@@ -215,9 +226,17 @@ int runSet(Context &ctx)
             datasetOf(dm, column)->fieldByName(column).setAsString(value);
         if (recalc)
             dm.recalculaTotais();
-        for (Query *q : {dm.QryCad, dm.QryEmp, dm.QryReg})
-            if (!dm.GravaDataSet(q))
+        // All values or none: the three rows are written in one transaction that
+        // takes the write locks first (waiting for another writer a bounded time).
+        // Only the changed columns are written, so another writer's values stay.
+        dm.DbQov.beginTransaction({"InfCad", "InfEmp", "InfReg"}, true);
+        for (Query *q : {dm.QryCad, dm.QryEmp, dm.QryReg}) {
+            if (!dm.GravaDataSet(q)) {
+                dm.DbQov.rollback();
                 return ExitRefused;
+            }
+        }
+        dm.DbQov.commit();
     } catch (const DbError &e) {
         ctx.err << e.message() << "\n";
         return ExitRefused;

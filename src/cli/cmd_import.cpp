@@ -24,6 +24,8 @@ int runImport(Context &ctx)
         db.connect();
         ImportCallbacks callbacks;
         callbacks.log = [&ctx](const QString &line) { ctx.out << line << '\n'; };
+        // The log reaches the terminal (or a pipe) as the import goes.
+        callbacks.progress = [&ctx](qint64, qint64) { ctx.out.flush(); };
         const ImportResult result = ImportaQuestionario(db, fileName, callbacks);
         ctx.out.flush();
         if (!result.opened) {

@@ -1,5 +1,6 @@
 #include "cli/cli.h"
 #include "cli/manpage.h"
+#include "data/database.h"
 
 #include "app/messages.h"
 #include "data/settings.h"
@@ -127,6 +128,9 @@ int main(int argc, char **argv)
             Context ctx{home, args, out, err};
             const int rc = c.run(ctx);
             out.flush();
+            // Benchmarks ask how many keys the command derived.
+            if (qEnvironmentVariableIsSet("QOV_KEY_DERIVATIONS"))
+                err << "key derivations: " << qov::Database::keyDerivationCount() << "\n";
             err.flush();
             return rc;
         }

@@ -182,9 +182,7 @@ bool atualizaComandosDaLista(TDmquestionario &dm, IMainWindowHost &host)
     bool any = false;
     try {
         dm.QryCad->close();
-        dm.QryCad->setSql(QStringLiteral("Select * from InfCad"));
-        dm.QryCad->open();
-        any = !dm.QryCad->isEmpty();
+        any = dm.DbQov.hasRows(QStringLiteral("InfCad")); // one row answers
     } catch (const DbError &) {
         CaixaErro(QStringLiteral("Não foi possível abrir a tabela InfCad"));
     }

@@ -18,9 +18,7 @@ QStringList prepareDataFolder(Database &db, const QString &referenceFolder)
         const QString csv = QDir(referenceFolder).filePath(table + ".csv");
         if (!QFileInfo::exists(csv))
             continue;
-        const qint64 rows =
-            db.scalar(QStringLiteral("SELECT count(1) FROM \"%1\"").arg(table)).toLongLong();
-        if (rows > 0)
+        if (db.hasRows(table))
             continue;
         filled << table;
     }

@@ -9,9 +9,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
-#include <QRandomGenerator>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 
 namespace qov {
@@ -25,7 +25,18 @@ constexpr int kKeySize = 32;
 constexpr int kMaxAttached = 10; // SQLite's limit on attached databases
 constexpr int kDescriptorFormat = 1;
 
-QString engineText(sqlite3 *db) { return QString::fromUtf8(sqlite3_errmsg(db)); }
+// The engine's text; a lock held by another program past the busy timeout says so plainly.
+QString engineText(sqlite3 *db)
+{
+    const QString text = QString::fromUtf8(sqlite3_errmsg(db));
+    const int code = sqlite3_errcode(db) & 0xff;
+    if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
+        return QStringLiteral("Os dados estão em uso por outro programa e a espera de %1 segundos "
+                              "terminou sem acesso; nada foi gravado (%2)")
+            .arg(Database::kBusyTimeoutMs / 1000)
+            .arg(text);
+    return text;
+}
 
 QString quoteIdent(const QString &name)
 {
@@ -66,7 +77,43 @@ int nocaseCollation(void *, int l1, const void *s1, int l2, const void *s2)
     return a.compare(b, Qt::CaseInsensitive);
 }
 
-QString aliasFor(const QString &table) { return QStringLiteral("t_") + table.toLower(); }
+QString aliasFor(const QString &table)
+{
+    return QStringLiteral("t_") + table.toLower();
+}
+
+// The schema table a name stands for ("GInfCad", "BkpRstInfCad" -> "InfCad");
+// the name itself when the schema does not know it.
+QString baseTable(const QString &name)
+{
+    for (const char *prefix : {"BkpRst", "G"}) {
+        const QString p = QLatin1String(prefix);
+        if (name.startsWith(p, Qt::CaseInsensitive))
+            if (const TableDef *src = schema::find(name.mid(p.size())))
+                return src->name;
+    }
+    if (const TableDef *t = schema::find(name))
+        return t->name;
+    return name;
+}
+
+bool sameColumns(const QStringList &a, const QStringList &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (const QString &c : a)
+        if (!b.contains(c, Qt::CaseInsensitive))
+            return false;
+    return true;
+}
+
+QStringList columnNamesOf(const TableDef &def)
+{
+    QStringList out;
+    for (const ColumnDef &c : def.columns)
+        out << c.name;
+    return out;
+}
 
 } // namespace
 
@@ -169,6 +216,7 @@ void Database::setDirectory(const QString &dir)
     if (isConnected())
         disconnect();
     m_directory = QDir(dir).absolutePath();
+    m_folderSalt.clear();
 }
 
 void Database::setPassword(const QByteArray &password)
@@ -188,12 +236,22 @@ void Database::connect()
     if (!QDir().mkpath(m_directory))
         throw DbError(QStringLiteral("Não foi possível criar a pasta %1").arg(m_directory));
     sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK) {
-        const QString msg = db ? engineText(db) : QStringLiteral("sqlite3_open");
+    // A file-backed main database, so that commits over several table files go
+    // through the super-journal beside it; it never holds a table itself.
+    const QByteArray mainFile = QDir(m_directory).filePath(QStringLiteral(".qovmain")).toUtf8();
+    if (sqlite3_open_v2(mainFile.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                        nullptr) != SQLITE_OK ||
+        sqlite3_exec(db, "PRAGMA main.schema_version", nullptr, nullptr, nullptr) != SQLITE_OK) {
         sqlite3_close(db);
-        throw DbError(msg);
+        db = nullptr;
+        if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+            SQLITE_OK) {
+            const QString msg = db ? engineText(db) : QStringLiteral("sqlite3_open");
+            sqlite3_close(db);
+            throw DbError(msg);
+        }
     }
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     sqlite3_create_function(db, "upper", 1, flags, nullptr, upperFunction, nullptr, nullptr);
     sqlite3_create_function(db, "lower", 1, flags, nullptr, lowerFunction, nullptr, nullptr);
@@ -209,6 +267,7 @@ void Database::disconnect()
     if (m_inTransaction)
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
     m_inTransaction = false;
+    m_savepoints = 0;
     sqlite3_close_v2(m_db);
     m_db = nullptr;
     m_attached.clear();
@@ -271,6 +330,13 @@ bool Database::tableExists(const QString &table) const
     return !m_directory.isEmpty() && !resolveFileName(table).isEmpty();
 }
 
+bool Database::hasRows(const QString &table)
+{
+    return scalar(QStringLiteral("SELECT 1 FROM \"%1\" LIMIT 1")
+                      .arg(QString(table).replace('"', QStringLiteral("\"\""))))
+        .isValid();
+}
+
 QString Database::dataFile(const QString &table) const
 {
     const QString resolved = resolveFileName(table);
@@ -283,32 +349,78 @@ QString Database::indexFile(const QString &table) const
     return QDir(m_directory).filePath((resolved.isEmpty() ? table : resolved) + ".idx");
 }
 
-QString Database::keyFor(const QString &path)
+namespace
+{
+// Deriving a key is deliberately slow: each (password, salt) is derived once
+// per process and kept in memory only.
+QHash<QByteArray, QByteArray> &derivedKeys()
+{
+    static QHash<QByteArray, QByteArray> keys;
+    return keys;
+}
+int g_keyDerivations = 0;
+
+QByteArray saltOf(const QString &path)
 {
     QFile f(path);
-    QByteArray salt;
-    if (f.open(QIODevice::ReadOnly))
-        salt = f.read(kSaltSize);
-    const bool newFile = salt.size() < kSaltSize;
-    if (newFile) {
-        // A new file gets its salt from us, so its key is derived once and kept.
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    const QByteArray salt = f.read(kSaltSize);
+    return salt.size() == kSaltSize ? salt : QByteArray();
+}
+} // namespace
+
+int Database::keyDerivationCount()
+{
+    return g_keyDerivations;
+}
+
+void Database::forgetDerivedKeys()
+{
+    derivedKeys().clear();
+}
+
+QByteArray Database::folderSalt()
+{
+    if (!m_folderSalt.isEmpty())
+        return m_folderSalt;
+    // The salt the folder's files already share: InfCad's, or any table's.
+    const QDir dir(m_directory);
+    QByteArray salt = saltOf(dataFile(QStringLiteral("InfCad")));
+    if (salt.isEmpty()) {
+        const QStringList files = dir.entryList({QStringLiteral("*.dat")}, QDir::Files, QDir::Name);
+        for (const QString &f : files)
+            if (!(salt = saltOf(dir.filePath(f))).isEmpty())
+                break;
+    }
+    if (salt.isEmpty()) {
         salt.resize(kSaltSize);
         QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(salt.data()),
                                               kSaltSize / 4);
     }
-    // Deriving a key is deliberately slow: keep each file's key for the process.
-    static QHash<QByteArray, QByteArray> derivedKeys; // password + salt -> key
-    const QByteArray cacheKey = QCryptographicHash::hash(m_password, QCryptographicHash::Sha256) + salt;
-    auto it = derivedKeys.constFind(cacheKey);
-    if (it == derivedKeys.constEnd()) {
+    m_folderSalt = salt;
+    return salt;
+}
+
+QString Database::keyFor(const QString &path)
+{
+    QByteArray salt = saltOf(path);
+    const bool newFile = salt.isEmpty();
+    if (newFile)
+        salt = folderSalt();
+    const QByteArray cacheKey =
+        QCryptographicHash::hash(m_password, QCryptographicHash::Sha256) + salt;
+    auto it = derivedKeys().constFind(cacheKey);
+    if (it == derivedKeys().constEnd()) {
         QByteArray key(kKeySize, '\0');
         PKCS5_PBKDF2_HMAC_SHA1(m_password.constData(), m_password.size(),
                                reinterpret_cast<const unsigned char *>(salt.constData()),
                                salt.size(), kKdfIterations, kKeySize,
                                reinterpret_cast<unsigned char *>(key.data()));
-        it = derivedKeys.insert(cacheKey, key);
+        ++g_keyDerivations;
+        it = derivedKeys().insert(cacheKey, key);
     }
-    // A raw key skips the derivation; for a new file the salt follows the key.
+    // A raw key skips the engine's own derivation; for a new file the salt follows the key.
     return QStringLiteral("x'%1%2'").arg(QString::fromLatin1(it.value().toHex()),
                                         newFile ? QString::fromLatin1(salt.toHex()) : QString());
 }
@@ -354,10 +466,26 @@ void Database::attachTable(const QString &table, bool create)
                           table);
         fileTable = table;
     }
-    if (m_inTransaction)
-        throw DbError(QStringLiteral("Tabela %1 não pode ser aberta dentro de uma transação")
-                          .arg(table),
-                      table);
+    if (m_inTransaction) {
+        if (!m_groupCommitHandler || m_savepoints > 0)
+            throw DbError(
+                QStringLiteral("Tabela %1 não pode ser aberta dentro de uma transação").arg(table),
+                table);
+        // Group commit: close the group here and open the next one after attaching.
+        QString failure;
+        if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            failure = engineText(m_db);
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+        m_inTransaction = false;
+        m_groupCommitHandler(failure);
+        attachTable(table, create);
+        const char *begin = m_immediate ? "BEGIN IMMEDIATE" : "BEGIN";
+        if (sqlite3_exec(m_db, begin, nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw DbError(engineText(m_db));
+        m_inTransaction = true;
+        return;
+    }
     makeRoom({});
     const QString path = QDir(m_directory).filePath(fileTable + ".dat");
     const QString alias = aliasFor(fileTable);
@@ -408,11 +536,43 @@ void Database::attachTable(const QString &table, bool create)
         }
         return;
     }
-    // A file copied under another name carries its source's table: rename it.
+    // A file copied under another name carries its source's table: rename it,
+    // but only when it is that table (a work copy) or has its columns - never
+    // a foreign table that would then pass for this one.
     if (inner.first() != fileTable) {
-        const QByteArray rename = ("ALTER TABLE " + quoteIdent(alias) + "." +
-                                   quoteIdent(inner.first()) + " RENAME TO " + quoteIdent(fileTable))
-                                      .toUtf8();
+        if (baseTable(inner.first()).compare(baseTable(fileTable), Qt::CaseInsensitive) != 0) {
+            // What the table must hold: the program's definition, else its descriptor.
+            QStringList want;
+            try {
+                want = columnNamesOf(schema::tableFor(fileTable));
+            } catch (const DbError &) {
+                try {
+                    want = columnNamesOf(readDescriptor(fileTable));
+                } catch (const DbError &) {
+                }
+            }
+            QStringList have;
+            const QByteArray q =
+                ("PRAGMA " + quoteIdent(alias) + ".table_info(" + quoteIdent(inner.first()) + ")")
+                    .toUtf8();
+            sqlite3_stmt *s = nullptr;
+            if (sqlite3_prepare_v2(m_db, q.constData(), -1, &s, nullptr) == SQLITE_OK)
+                while (sqlite3_step(s) == SQLITE_ROW)
+                    have << QString::fromUtf8(
+                        reinterpret_cast<const char *>(sqlite3_column_text(s, 1)));
+            sqlite3_finalize(s);
+            if (!want.isEmpty() && !sameColumns(have, want)) {
+                detachAlias(alias);
+                throw DbError(QStringLiteral("Tabela %1: o arquivo contém a tabela %2, cujas "
+                                             "colunas não são as de %1")
+                                  .arg(fileTable, inner.first()),
+                              fileTable);
+            }
+        }
+        const QByteArray rename =
+            ("ALTER TABLE " + quoteIdent(alias) + "." + quoteIdent(inner.first()) + " RENAME TO " +
+             quoteIdent(fileTable))
+                .toUtf8();
         if (sqlite3_exec(m_db, rename.constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
             const QString msg = engineText(m_db);
             detachAlias(alias);
@@ -619,10 +779,24 @@ void Database::createMissingTables()
             createTable(def);
 }
 
+void Database::settleJournal(const QString &fileTable)
+{
+    // A journal beside the file belongs to a transaction a killed process left:
+    // reading the file once rolls it back.
+    const QString journal = QDir(m_directory).filePath(fileTable + ".dat-journal");
+    if (!QFileInfo::exists(journal) || m_inTransaction)
+        return;
+    attach({fileTable});
+    verifyTable(fileTable);
+}
+
 void Database::releaseTable(const QString &table)
 {
     if (!m_db)
         return;
+    const QString fileTable = resolveFileName(table);
+    if (!fileTable.isEmpty())
+        settleJournal(fileTable);
     if (Attached *at = findAttached(table))
         detachAlias(at->alias);
 }
@@ -643,6 +817,7 @@ void Database::dropTable(const QString &table)
         return;
     QFile::remove(QDir(m_directory).filePath(resolved + ".dat"));
     QFile::remove(QDir(m_directory).filePath(resolved + ".idx"));
+    QFile::remove(QDir(m_directory).filePath(resolved + ".dat-journal"));
 }
 
 QStringList Database::columnNames(const QString &table)
@@ -691,9 +866,40 @@ void Database::repairTable(const QString &table)
     if (QFileInfo::exists(dir.filePath(fileTable + ".idx")))
         QFile::copy(dir.filePath(fileTable + ".idx"), dir.filePath(fileTable + ".ibk"));
 
+    // Attaching refuses a file that holds another table than its name says.
+    const QString alias = quotedAliasFor(fileTable);
+    const QStringList have = columnNames(fileTable);
     TableDef def = readDescriptor(fileTable);
     def.name = fileTable;
-    const QString alias = quotedAliasFor(fileTable);
+    // The descriptor must describe this table: its columns are the table's and
+    // every index names columns the table has. A damaged descriptor of a known
+    // table is replaced by the table's definition when that one fits.
+    const auto problemsOf = [&](const TableDef &d) {
+        QStringList problems;
+        if (!sameColumns(columnNamesOf(d), have))
+            problems << QStringLiteral("as colunas do descritor não são as da tabela");
+        for (const IndexDef &i : d.indexes)
+            for (const QString &c : i.columns)
+                if (!have.contains(c, Qt::CaseInsensitive))
+                    problems << QStringLiteral("o índice %1 indica a coluna %2, que não existe")
+                                    .arg(i.name, c);
+        return problems;
+    };
+    QStringList problems = problemsOf(def);
+    if (!problems.isEmpty()) {
+        try {
+            TableDef known = schema::tableFor(fileTable);
+            if (problemsOf(known).isEmpty()) {
+                def = known;
+                problems.clear();
+            }
+        } catch (const DbError &) {
+        }
+    }
+    if (!problems.isEmpty())
+        throw DbError(QStringLiteral("Tabela %1: %2").arg(fileTable, problems.join("; ")),
+                      fileTable);
+
     // Forced rebuild: every index is dropped and built again from the descriptor.
     QStringList existing;
     {
@@ -702,13 +908,20 @@ void Database::repairTable(const QString &table)
         while (st.step())
             existing << st.column(0).toString();
     }
-    for (const QString &ix : existing)
-        execute("DROP INDEX " + alias + "." + quoteIdent(ix));
-    for (const QString &s : indexStatements(findAttached(fileTable)->alias, def))
-        execute(s);
-    const QStringList problems = verifyTable(fileTable);
-    if (!problems.isEmpty())
-        throw DbError(QStringLiteral("Tabela %1: %2").arg(fileTable, problems.join("; ")), fileTable);
+    beginTransaction({fileTable});
+    try {
+        for (const QString &ix : existing)
+            execute("DROP INDEX " + alias + "." + quoteIdent(ix));
+        for (const QString &s : indexStatements(findAttached(fileTable)->alias, def))
+            execute(s);
+        commit();
+    } catch (...) {
+        rollback();
+        throw;
+    }
+    const QStringList damage = verifyTable(fileTable);
+    if (!damage.isEmpty())
+        throw DbError(QStringLiteral("Tabela %1: %2").arg(fileTable, damage.join("; ")), fileTable);
     writeDescriptor(def);
 }
 
@@ -763,23 +976,34 @@ void Database::upgradeTable(const QString &table)
     writeDescriptor(def);
 }
 
-void Database::beginTransaction(const QStringList &tables)
+void Database::beginTransaction(const QStringList &tables, bool immediate)
 {
     ensureConnected();
     if (m_inTransaction)
         throw DbError(QStringLiteral("Transação já iniciada"));
     attach(tables);
-    execute(QStringLiteral("BEGIN"));
+    if (sqlite3_exec(m_db, immediate ? "BEGIN IMMEDIATE" : "BEGIN", nullptr, nullptr, nullptr) !=
+        SQLITE_OK)
+        throw DbError(engineText(m_db));
     m_inTransaction = true;
+    m_immediate = immediate;
+    m_savepoints = 0;
 }
 
 void Database::commit()
 {
     if (!m_inTransaction)
         return;
-    if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
-        throw DbError(engineText(m_db));
+    if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        // A commit that fails (a lock, a full disk) leaves nothing half done.
+        const QString failure = engineText(m_db);
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        m_inTransaction = false;
+        m_savepoints = 0;
+        throw DbError(failure);
+    }
     m_inTransaction = false;
+    m_savepoints = 0;
 }
 
 void Database::rollback()
@@ -788,6 +1012,34 @@ void Database::rollback()
         return;
     sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
     m_inTransaction = false;
+    m_savepoints = 0;
+}
+
+void Database::savepoint()
+{
+    if (!m_inTransaction)
+        throw DbError(QStringLiteral("Nenhuma transação iniciada"));
+    if (sqlite3_exec(m_db, "SAVEPOINT unidade", nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw DbError(engineText(m_db));
+    ++m_savepoints;
+}
+
+void Database::releaseSavepoint()
+{
+    if (m_savepoints <= 0)
+        return;
+    if (sqlite3_exec(m_db, "RELEASE unidade", nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw DbError(engineText(m_db));
+    --m_savepoints;
+}
+
+void Database::rollbackToSavepoint()
+{
+    if (m_savepoints <= 0)
+        return;
+    sqlite3_exec(m_db, "ROLLBACK TO unidade", nullptr, nullptr, nullptr);
+    sqlite3_exec(m_db, "RELEASE unidade", nullptr, nullptr, nullptr);
+    --m_savepoints;
 }
 
 // ---------------------------------------------------------------- Statement
@@ -797,6 +1049,15 @@ Statement::Statement(Database &db, const QString &sql) : m_db(db), m_stmt(db.pre
 Statement::~Statement() { sqlite3_finalize(m_stmt); }
 
 void Statement::bind(const Params &params) { params.bind(m_stmt); }
+
+void Statement::bindValues(const QVector<QVariant> &values)
+{
+    const int count = sqlite3_bind_parameter_count(m_stmt);
+    if (values.size() < count)
+        throw DbError(QStringLiteral("Parâmetro %1 sem valor").arg(values.size() + 1));
+    for (int i = 0; i < count; ++i)
+        bindValue(m_stmt, i + 1, values[i]);
+}
 
 bool Statement::step()
 {
@@ -832,6 +1093,12 @@ int Statement::columnCount() const { return sqlite3_column_count(m_stmt); }
 QString Statement::columnName(int i) const
 {
     return QString::fromUtf8(sqlite3_column_name(m_stmt, i));
+}
+
+QString Statement::columnDeclType(int i) const
+{
+    const char *decl = sqlite3_column_decltype(m_stmt, i);
+    return decl ? QString::fromLatin1(decl) : QString();
 }
 
 } // namespace qov

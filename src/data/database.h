@@ -1,7 +1,27 @@
 #pragma once
-// The table store: one connection whose in-memory main database attaches the
-// table files of a folder on demand. A table T is the encrypted file T.dat
-// (holding exactly one table, named T) with its descriptor T.idx beside it.
+// The table store: one connection that attaches the table files of a folder on
+// demand. A table T is the encrypted file T.dat (holding exactly one table,
+// named T) with its descriptor T.idx beside it.
+//
+// Keys: a file's key is derived from the password and the file's 16-byte salt
+// (PBKDF2, deliberately slow). New files of a folder take the folder's salt
+// (that of its InfCad.dat, or of any table file already there), so one
+// derivation per process serves the whole folder; a file from elsewhere with
+// another salt costs one more. Derived keys live in this process's memory only.
+// Every file stays a plain SQLCipher file that the `sqlcipher` shell opens
+// with the password.
+//
+// Atomic writes across tables: the connection's main database is the empty
+// file ".qovmain" of the folder, so a transaction that changes several table
+// files commits through SQLite's super-journal and survives a process kill or
+// a machine stop as a whole (or not at all). Journals are of the "delete"
+// kind: once a transaction ends no side file remains, so a table released
+// with releaseTable()/releaseAll() is one complete, self-contained T.dat that
+// may be copied under another name and opened at once (a copy keeps the
+// folder's salt and so costs no derivation).
+//
+// Concurrent writers (another qov, the desktop program) wait up to
+// kBusyTimeoutMs for a lock and then fail with a DbError saying so.
 #include "data/db_error.h"
 #include "data/schema.h"
 
@@ -11,6 +31,8 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+
+#include <functional>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -47,7 +69,9 @@ public:
     QString directory() const { return m_directory; }
     void setPassword(const QByteArray &password);
 
-    void connect(); // creates the folder when missing
+    // Creates the folder when missing. A folder that cannot be written gets an
+    // in-memory main database (nothing can be written there anyway).
+    void connect();
     void disconnect();
     bool isConnected() const { return m_db != nullptr; }
 
@@ -61,12 +85,16 @@ public:
 
     // Tables
     bool tableExists(const QString &table) const;
+    // Whether the table holds any row (reads one row at most).
+    bool hasRows(const QString &table);
     QString dataFile(const QString &table) const;  // the .dat path (existing spelling if any)
     QString indexFile(const QString &table) const; // the .idx path
     void createTable(const TableDef &def);         // throws when the files exist
     void createMissingTables();                    // every table of the schema
     void dropTable(const QString &table);          // detach and delete its files
-    void releaseTable(const QString &table);       // detach so its files may be copied
+    // Detach so its files may be copied: T.dat is then complete on its own (a
+    // journal left by a killed process is rolled back first).
+    void releaseTable(const QString &table);
     void releaseAll();
     void attach(const QStringList &tables);
     QStringList columnNames(const QString &table);
@@ -74,7 +102,10 @@ public:
 
     // Verify answers the problems found (empty when sound).
     QStringList verifyTable(const QString &table);
-    // Rebuilds every index from the descriptor, leaving .dbk/.ibk copies.
+    // Rebuilds every index from the descriptor, leaving .dbk/.ibk copies. The
+    // descriptor is checked against the table first: a file whose inner table
+    // or columns do not fit its name, or a descriptor naming an unknown
+    // column, is refused with a DbError saying what could not be repaired.
     void repairTable(const QString &table);
     void optimizeTable(const QString &table);
     // Brings a table to its current column set (missing columns added, columns
@@ -82,11 +113,35 @@ public:
     void upgradeTable(const QString &table);
 
     // Transactions cover every attached table; tables named here are attached
-    // first, since nothing can be attached inside a transaction.
-    void beginTransaction(const QStringList &tables = {});
+    // first, since nothing can be attached inside a transaction. An immediate
+    // transaction takes the write locks at once (waiting up to the busy
+    // timeout), so two writers never deadlock halfway.
+    void beginTransaction(const QStringList &tables = {}, bool immediate = false);
     void commit();
     void rollback();
     bool inTransaction() const { return m_inTransaction; }
+
+    // A savepoint inside the open transaction: one unit of work that can be
+    // undone alone.
+    void savepoint();
+    void releaseSavepoint();
+    void rollbackToSavepoint();
+
+    // Group commit: while a handler is set, a statement that needs a table not
+    // yet attached (SQLite attaches nothing inside a transaction) commits the
+    // open transaction - outside any savepoint - and opens the next one; the
+    // handler is told after that commit (an empty text) or its failure (the
+    // engine's message; the transaction was then rolled back).
+    void setGroupCommitHandler(std::function<void(const QString &failure)> handler)
+    {
+        m_groupCommitHandler = std::move(handler);
+    }
+
+    // Key derivations of this process (every Database object counted).
+    static int keyDerivationCount();
+    // Forgets the derived keys (tests measure a command from a cold start).
+    static void forgetDerivedKeys();
+    static constexpr int kBusyTimeoutMs = 5000;
 
     sqlite3 *handle() const { return m_db; }
 
@@ -98,6 +153,8 @@ private:
     };
 
     void ensureConnected() const;
+    QByteArray folderSalt();
+    void settleJournal(const QString &fileTable);
     QString resolveFileName(const QString &table) const;
     void attachTable(const QString &table, bool create = false);
     void detachAlias(const QString &alias);
@@ -118,6 +175,10 @@ private:
     QVector<Attached> m_attached;
     quint64 m_useCounter = 0;
     bool m_inTransaction = false;
+    bool m_immediate = false;
+    int m_savepoints = 0;
+    QByteArray m_folderSalt;
+    std::function<void(const QString &)> m_groupCommitHandler;
     QStringList m_pinned; // aliases a statement being prepared relies on
 };
 
@@ -130,11 +191,13 @@ public:
     Statement &operator=(const Statement &) = delete;
     sqlite3_stmt *get() const { return m_stmt; }
     void bind(const Params &params);
+    void bindValues(const QVector<QVariant> &values); // parameters 1..n in order
     bool step(); // true while a row is available
     void reset(); // ready to run again with new bindings
     QVariant column(int i) const;
     int columnCount() const;
     QString columnName(int i) const;
+    QString columnDeclType(int i) const; // the declared type, empty for an expression
 
 private:
     Database &m_db;

@@ -6,9 +6,13 @@
 #include "data/settings.h"
 #include "entry/uf_table.h"
 
-namespace qov {
+#include <QDir>
 
-namespace {
+namespace qov
+{
+
+namespace
+{
 TDmquestionario *g_instance = nullptr;
 } // namespace
 
@@ -86,18 +90,16 @@ void TDmquestionario::start(const QString &dataFolder, IDataModuleHost *host)
     DbQov.setPassword(settings::tablePassword());
     DbQov.connect();
 
+    // Whether any company exists: one row answers, the list itself is not read.
     bool anyCompany = false;
     QryCad->close();
-    QryCad->setSql("Select * from InfCad");
     try {
-        QryCad->open();
-        anyCompany = !QryCad->isEmpty();
+        anyCompany = DbQov.hasRows(QStringLiteral("InfCad"));
     } catch (const DbError &) {
         CaixaErro(QStringLiteral("Não foi possível abrir a tabela InfCad"));
     }
     if (host)
         host->setCompanyListCommandsEnabled(anyCompany);
-    QryCad->close();
     QryCad->setSql("Select * from InfCad Where Empresa =:pempresa ");
     QryCad->clearFieldHandlers();
     QryEmp->clearFieldHandlers();
@@ -244,7 +246,31 @@ bool TDmquestionario::abreEmpresa(const QString &empresa)
         }
     }
     recalculaTotais();
+    if (m_holdsCompanyLock) {
+        m_companyLock = std::make_unique<QLockFile>(lockFileOf(DbQov.directory(), empresa));
+        m_companyLock->setStaleLockTime(0); // held for hours; a dead holder's lock is taken over
+        m_companyLock->tryLock(0);
+    }
     return true;
+}
+
+QString TDmquestionario::lockFileOf(const QString &dataFolder, const QString &empresa)
+{
+    // The root in hexadecimal: whatever it holds, it names a file in the folder.
+    return QDir(dataFolder)
+        .filePath(
+            QStringLiteral(".empresa-%1.lock").arg(QString::fromLatin1(empresa.toUtf8().toHex())));
+}
+
+bool TDmquestionario::empresaAbertaNoPrograma(const QString &dataFolder, const QString &empresa)
+{
+    QLockFile lock(lockFileOf(dataFolder, empresa));
+    lock.setStaleLockTime(0);
+    if (lock.tryLock(0)) {
+        lock.unlock();
+        return false;
+    }
+    return lock.error() == QLockFile::LockFailedError;
 }
 
 void TDmquestionario::fechaEmpresa()
@@ -252,6 +278,7 @@ void TDmquestionario::fechaEmpresa()
     for (Query *q : {QryCad, QryEmp, QryReg, QryJust, qryInfComplem, qryReg_Imp})
         q->close();
     m_empresa.clear();
+    m_companyLock.reset();
 }
 
 void TDmquestionario::recalculaTotais() { recalculateAllTotals(*QryEmp, *QryReg); }

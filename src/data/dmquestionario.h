@@ -4,6 +4,7 @@
 // date while the user types. One instance lives from start to end.
 #include "data/query.h"
 
+#include <QLockFile>
 #include <QObject>
 #include <memory>
 
@@ -62,10 +63,18 @@ public:
 
     QList<Query *> allQueries() const;
 
+    // The desktop program holds a lock file per open company while it is open,
+    // so that `qov` refuses to write a company someone is editing.
+    void setHoldsCompanyLock(bool on) { m_holdsCompanyLock = on; }
+    static bool empresaAbertaNoPrograma(const QString &dataFolder, const QString &empresa);
+    static QString lockFileOf(const QString &dataFolder, const QString &empresa);
+
 private:
     Query *make(const QString &name, const QString &sql = QString());
     void openLookup(Query *q, const QString &uf, const QString &codMunic, const char *failure);
     QString m_empresa;
+    bool m_holdsCompanyLock = false;
+    std::unique_ptr<QLockFile> m_companyLock;
 };
 
 // The instance created at start (nullptr before).

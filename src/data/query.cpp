@@ -470,24 +470,21 @@ void Query::post()
     requireEditing();
     if (beforePost)
         beforePost(*this);
-    QStringList cols;
-    QStringList marks;
-    Params p;
-    int n = 0;
-    for (int i = 0; i < m_storedCount; ++i) {
-        const QString quoted = '"' + QString(m_fields[i].m_name).replace('"', "\"\"") + '"';
-        ++n;
-        if (m_state == State::Insert) {
-            cols << quoted;
-            marks << QStringLiteral("?%1").arg(n);
-        } else {
-            cols << quoted + QStringLiteral(" = ?%1").arg(n);
-        }
-        p.setAt(n, m_buffer[i]);
-    }
+    const auto quoted = [](const QString &name) {
+        return '"' + QString(name).replace('"', "\"\"") + '"';
+    };
     const QString table = '"' + m_liveTable + '"';
     QVector<QVariant> row = m_buffer.mid(0, m_storedCount);
+    QStringList cols;
+    Params p;
+    int n = 0;
     if (m_state == State::Insert) {
+        QStringList marks;
+        for (int i = 0; i < m_storedCount; ++i) {
+            cols << quoted(m_fields[i].m_name);
+            marks << QStringLiteral("?%1").arg(++n);
+            p.setAt(n, m_buffer[i]);
+        }
         m_db->execute("INSERT INTO " + table + " (" + cols.join(", ") + ") VALUES (" +
                           marks.join(", ") + ")",
                       p);
@@ -497,10 +494,24 @@ void Query::post()
         m_rowIds.append(rowid);
         m_current = pos;
     } else {
-        p.setAt(n + 1, m_rowIds[m_current]);
-        m_db->execute("UPDATE " + table + " SET " + cols.join(", ") +
-                          QStringLiteral(" WHERE _rowid_ = ?%1").arg(n + 1),
-                      p);
+        // Only the columns this dataset changed are written, so a value another
+        // program stored meanwhile in any other column stays; an unchanged row
+        // writes nothing at all.
+        const QVector<QVariant> &before = m_rows[m_current];
+        for (int i = 0; i < m_storedCount; ++i) {
+            const QVariant &old = before.value(i);
+            const QVariant &now = m_buffer[i];
+            if (old.isNull() == now.isNull() && (now.isNull() || old == now))
+                continue;
+            cols << quoted(m_fields[i].m_name) + QStringLiteral(" = ?%1").arg(++n);
+            p.setAt(n, now);
+        }
+        if (!cols.isEmpty()) {
+            p.setAt(n + 1, m_rowIds[m_current]);
+            m_db->execute("UPDATE " + table + " SET " + cols.join(", ") +
+                              QStringLiteral(" WHERE _rowid_ = ?%1").arg(n + 1),
+                          p);
+        }
         m_rows[m_current] = row;
     }
     m_state = State::Browse;

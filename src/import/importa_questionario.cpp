@@ -9,6 +9,7 @@
 #include "entry/uf_table.h"
 #include "import/import_layout.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QHash>
 #include <QStringDecoder>
@@ -112,7 +113,6 @@ struct InsertTable {
     QStringList columns;
     QHash<QString, int> slot;
     QVector<QVariant> row;
-    Params params;
     std::unique_ptr<Statement> statement;
 
     int add(const QString &column)
@@ -174,6 +174,12 @@ public:
                 m_tables[rule.regional ? 2 : 1].add(rule.target);
     }
 
+    ~Importer()
+    {
+        finish();
+        m_db.setGroupCommitHandler({});
+    }
+
     // Reads the layout and prepares the inserts; throws when the tables cannot be read.
     void start()
     {
@@ -186,6 +192,8 @@ public:
     }
 
     void importLine(int numero, const QVector<QString> &campos, bool excedentes);
+    // Commits the open group of companies and writes their log lines.
+    void finish();
 
     int importadas = 0;
     bool restricoes = false;
@@ -199,9 +207,13 @@ private:
     }
 
     InsertTable &table(ImportTable t) { return m_tables[int(t)]; }
+    // While companies wait for their group's commit, their log lines wait too:
+    // the log never calls a company written before its rows are on disk.
     void log(const QString &line)
     {
-        if (m_callbacks.log)
+        if (m_db.inTransaction())
+            m_pendentes += line.toUtf8() + '\n';
+        else if (m_callbacks.log)
             m_callbacks.log(line);
     }
     void loadLayout();
@@ -238,6 +250,19 @@ private:
     QVector<int> m_slots; // slot of each position in its table
     Contexto m_ctx;
     bool m_ready = false;
+
+    // Several companies share one durable commit (each in its own savepoint,
+    // so a failed one rolls back alone); a group closes after kGrupoMs.
+    // A group also closes at kGrupoEmpresas companies, so that the log lines
+    // it holds back (kept as UTF-8) stay a few megabytes.
+    void terminaGrupo(const QString &falha);
+    // One line after the other, each ended by LF (a log line holds no control
+    // character); a line "\x01" + root stands for a company written in the group.
+    QByteArray m_pendentes, m_emitindo;
+    qint64 m_inicioGrupo = 0;
+    int m_empresasGrupo = 0;
+    static constexpr qint64 kGrupoMs = 1000;
+    static constexpr int kGrupoEmpresas = 500;
 };
 
 void Importer::loadLayout()
@@ -510,24 +535,73 @@ void Importer::calculaTotais()
 
 void Importer::grava()
 {
-    m_db.beginTransaction(
-        {QStringLiteral("InfCad"), QStringLiteral("InfEmp"), QStringLiteral("InfReg")});
+    const QStringList tabelas = {QStringLiteral("InfCad"), QStringLiteral("InfEmp"),
+                                 QStringLiteral("InfReg")};
+    if (!m_db.inTransaction()) {
+        m_db.setGroupCommitHandler([this](const QString &falha) { terminaGrupo(falha); });
+        m_db.beginTransaction(tabelas);
+        m_inicioGrupo = QDateTime::currentMSecsSinceEpoch();
+    } else {
+        m_db.attach(tabelas); // a table evicted meanwhile closes the group first
+    }
+    m_db.savepoint();
     try {
         for (InsertTable &t : m_tables) {
-            for (int i = 0; i < t.row.size(); ++i)
-                t.params.setAt(i + 1, t.row[i]);
             t.statement->reset();
-            t.statement->bind(t.params);
+            t.statement->bindValues(t.row);
             t.statement->step();
             t.statement->reset();
         }
-        m_db.commit();
+        m_db.releaseSavepoint();
     } catch (...) {
         for (InsertTable &t : m_tables)
             t.statement->reset();
-        m_db.rollback();
+        m_db.rollbackToSavepoint();
         throw;
     }
+}
+
+void Importer::terminaGrupo(const QString &falha)
+{
+    // Called once the group's transaction has ended: committed (falha empty)
+    // or rolled back, taking every company of the group with it.
+    m_emitindo.swap(m_pendentes);
+    for (qsizetype inicio = 0; inicio < m_emitindo.size();) {
+        qsizetype fim = m_emitindo.indexOf('\n', inicio);
+        if (fim < 0)
+            fim = m_emitindo.size();
+        const QByteArrayView linha(m_emitindo.constData() + inicio, fim - inicio);
+        inicio = fim + 1;
+        if (!linha.startsWith('\x01')) {
+            log(QString::fromUtf8(linha));
+            continue;
+        }
+        const QString raiz = QString::fromUtf8(linha.sliced(1));
+        if (falha.isEmpty()) {
+            ++importadas;
+            log(QString());
+            log(kRecuo + QStringLiteral("Dados gravados para a empresa: ") + raiz);
+            log(QString());
+        } else {
+            logFalha(raiz, falha);
+        }
+    }
+    m_emitindo.resize(0); // keeps its capacity for the next group
+    m_empresasGrupo = 0;
+}
+
+void Importer::finish()
+{
+    if (!m_db.inTransaction())
+        return;
+    QString falha;
+    try {
+        m_db.commit();
+    } catch (const DbError &e) {
+        falha = e.message();
+    }
+    terminaGrupo(falha);
+    m_db.setGroupCommitHandler({});
 }
 
 void Importer::logFalha(const QString &raiz, const QString &mensagem)
@@ -629,10 +703,11 @@ void Importer::importLine(int numero, const QVector<QString> &campos, bool exced
         logFalha(raiz, QString::fromLocal8Bit(e.what()));
         return;
     }
-    ++importadas;
-    log(QString());
-    log(kRecuo + QStringLiteral("Dados gravados para a empresa: ") + raiz);
-    log(QString());
+    // Counted and logged once its group is committed.
+    m_pendentes += '\x01' + raiz.toUtf8() + '\n';
+    if (++m_empresasGrupo >= kGrupoEmpresas ||
+        QDateTime::currentMSecsSinceEpoch() - m_inicioGrupo >= kGrupoMs)
+        finish();
 }
 
 // Splits a line into its first 298 fields: a field ends at ";" or at any
@@ -698,6 +773,94 @@ QString decodeImportText(const QByteArray &bytes, bool *utf8)
     return fromCp1252(bytes);
 }
 
+namespace
+{
+
+// The file's encoding, decided as decodeImportText decides it, in one pass of
+// constant memory: UTF-8 when valid UTF-8 with some non-ASCII byte.
+bool isUtf8File(QFile &file)
+{
+    QStringDecoder decoder(QStringConverter::Utf8);
+    bool ascii = true;
+    QByteArray tail;
+    while (!file.atEnd()) {
+        const QByteArray chunk = file.read(1 << 16);
+        if (chunk.isEmpty())
+            break;
+        tail = (tail + chunk).right(4);
+        if (ascii)
+            for (char c : chunk)
+                if (static_cast<unsigned char>(c) >= 0x80) {
+                    ascii = false;
+                    break;
+                }
+        const QString decoded = decoder.decode(chunk); // decoding happens on conversion
+        if (decoder.hasError())
+            return false;
+    }
+    // A sequence cut off by the end of the file is no UTF-8 either.
+    for (int i = tail.size() - 1, back = 1; i >= 0; --i, ++back) {
+        const auto b = static_cast<unsigned char>(tail[i]);
+        if ((b & 0xC0) == 0x80)
+            continue;
+        const int need = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+        if (need > back)
+            return false;
+        break;
+    }
+    return !ascii;
+}
+
+// Reads a file line by line (CR LF, LF or a lone CR ends a line) through one buffer.
+class LineReader
+{
+public:
+    explicit LineReader(QFile &file) : m_file(file) {}
+    bool next(QByteArray &line)
+    {
+        line.clear();
+        for (;;) {
+            if (m_pos >= m_buffer.size()) {
+                m_buffer = m_file.read(1 << 16);
+                m_pos = 0;
+                if (m_buffer.isEmpty())
+                    return !line.isEmpty();
+            }
+            if (m_skipLf) {
+                m_skipLf = false;
+                if (m_buffer[m_pos] == '\n') {
+                    ++m_pos;
+                    continue;
+                }
+            }
+            const char *begin = m_buffer.constData() + m_pos;
+            const char *end = m_buffer.constData() + m_buffer.size();
+            const char *p = begin;
+            while (p < end && *p != '\n' && *p != '\r')
+                ++p;
+            line.append(begin, p - begin);
+            m_pos += int(p - begin);
+            m_done += p - begin;
+            if (p == end)
+                continue;
+            m_skipLf = *p == '\r';
+            ++m_pos;
+            ++m_done;
+            return true;
+        }
+    }
+    qint64 done() const { return m_done; }
+
+private:
+    QFile &m_file;
+    QByteArray m_buffer;
+    int m_pos = 0;
+    qint64 m_done = 0;
+    bool m_skipLf = false;
+};
+
+} // namespace
+
 ImportResult ImportaQuestionario(Database &db, const QString &fileName,
                                  const ImportCallbacks &callbacks, const ImportOptions &options)
 {
@@ -707,10 +870,14 @@ ImportResult ImportaQuestionario(Database &db, const QString &fileName,
         result.error = file.errorString();
         return result;
     }
-    const QByteArray bytes = file.readAll();
-    file.close();
+    // The file is read twice, never whole: once for its encoding, once line by line.
+    result.utf8 = isUtf8File(file);
+    const qint64 total = file.size();
+    if (!file.seek(0)) {
+        result.error = file.errorString();
+        return result;
+    }
     result.opened = true;
-    const QString text = decodeImportText(bytes, &result.utf8);
 
     const auto log = [&](const QString &line) {
         if (callbacks.log)
@@ -718,25 +885,24 @@ ImportResult ImportaQuestionario(Database &db, const QString &fileName,
     };
     Importer importer(db, callbacks, options);
     QVector<QString> campos(kImportFieldCount);
-    const qint64 total = text.size();
-    qint64 pos = 0;
-    while (pos < total) {
-        qint64 end = pos;
-        while (end < total && text[end] != QLatin1Char('\n') && text[end] != QLatin1Char('\r'))
-            ++end;
-        const QStringView line = QStringView(text).mid(pos, end - pos);
-        // CR LF, LF or a lone CR ends a line.
-        pos = end + 1;
-        if (end + 1 < total && text[end] == QLatin1Char('\r') && text[end + 1] == QLatin1Char('\n'))
-            ++pos;
+    LineReader reader(file);
+    QByteArray bytes;
+    bool primeira = true;
+    while (reader.next(bytes)) {
+        if (primeira && result.utf8 && bytes.startsWith("\xEF\xBB\xBF"))
+            bytes.remove(0, 3);
+        primeira = false;
+        const QString line = result.utf8 ? QString::fromUtf8(bytes) : fromCp1252(bytes);
         if (linhaVazia(line))
             continue;
         const bool excedentes = leCampos(line, campos);
         ++result.linhas;
         importer.importLine(result.linhas, campos, excedentes);
         if (callbacks.progress)
-            callbacks.progress(std::min(pos, total), total);
+            callbacks.progress(std::min(reader.done(), total), total);
     }
+    file.close();
+    importer.finish();
     result.importadas = importer.importadas;
     result.restricoes = importer.restricoes;
     if (callbacks.progress)

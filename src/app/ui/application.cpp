@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QTranslator>
 #include <cstdio>
+#include <unistd.h>
 #include <ctime>
 
 namespace qov
@@ -44,10 +45,18 @@ void marca(const char *etapa)
     if (!sondaAtiva())
         return;
     // cpu: processor time of the whole process so far, loading of the libraries included.
-    std::fprintf(stderr, "startup-probe %s main=%lld epoch=%lld cpu=%lld\n", etapa,
+    // rss: resident memory in KB now.
+    long pages = 0, resident = 0;
+    if (FILE *statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    std::fprintf(stderr, "startup-probe %s main=%lld epoch=%lld cpu=%lld rss=%ld\n", etapa,
                  static_cast<long long>(relogio().elapsed()),
                  static_cast<long long>(QDateTime::currentMSecsSinceEpoch()),
-                 static_cast<long long>(std::clock() * 1000 / CLOCKS_PER_SEC));
+                 static_cast<long long>(std::clock() * 1000 / CLOCKS_PER_SEC),
+                 resident * (sysconf(_SC_PAGESIZE) / 1024));
     std::fflush(stderr);
 }
 
@@ -95,6 +104,7 @@ int executaPrograma()
     marca("janela");
 
     TDmquestionario dm;
+    dm.setHoldsCompanyLock(true);
     try {
         LimpaBancoPadrao();
         dm.DbQov.setDirectory(pasta);
@@ -111,6 +121,15 @@ int executaPrograma()
 
     splash.hide();
     marca("pronto");
+    // Benchmarks: the memory with a company's rows open (QOV_STARTUP_PROBE_EMPRESA=root).
+    if (const QString raiz = qEnvironmentVariable("QOV_STARTUP_PROBE_EMPRESA"); !raiz.isEmpty()) {
+        try {
+            dm.abreEmpresa(raiz);
+        } catch (const DbError &e) {
+            CaixaErro(e.message());
+        }
+        marca("empresa");
+    }
     if (qgetenv("QOV_STARTUP_PROBE") == "exit")
         QTimer::singleShot(0, &janela, &QWidget::close);
     const int codigo = QCoreApplication::exec();

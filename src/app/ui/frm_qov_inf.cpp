@@ -572,7 +572,7 @@ bool TFrmQovInf::haEmpresas(bool *falhou)
         return false;
     }
     try {
-        return dm->DbQov.scalar(QStringLiteral("Select count(1) from InfCad")).toLongLong() > 0;
+        return dm->DbQov.hasRows(QStringLiteral("InfCad"));
     } catch (const DbError &) {
         *falhou = true;
         return false;

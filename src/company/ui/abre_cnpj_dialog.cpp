@@ -117,8 +117,7 @@ void TFrmAbreCnpj::preenche()
         return;
     try {
         dm->QryCad->close();
-        dm->QryCad->setSql(QStringLiteral("Select * from InfCad"));
-        dm->QryCad->open();
+        dm->DbQov.hasRows(QStringLiteral("InfCad")); // the table opens (the list follows)
     } catch (const DbError &) {
         CaixaErro(QStringLiteral("Não foi possível abrir a tabela InfCad"));
     }
