@@ -45,7 +45,7 @@ void BalloonHint::setLines(const QStringList &lines)
 void BalloonHint::showAt(const QPoint &tip)
 {
     if (m_pointer == Pointer::Left)
-        move(tip.x(), tip.y() - height() / 2);
+        move(tip.x(), tip.y() - tailY());
     else
         move(tip.x() - kPointerX / 2, tip.y() - height());
     show();
@@ -59,10 +59,10 @@ QPainterPath BalloonHint::outline() const
     body.addRoundedRect(QRectF(box), kCorner / 2.0, kCorner / 2.0);
     QPainterPath pointer;
     if (m_pointer == Pointer::Left) {
-        const qreal mid = height() / 2.0;
-        pointer.moveTo(box.left() + 1, mid - 8);
-        pointer.lineTo(0, mid);
-        pointer.lineTo(box.left() + 1, mid + 8);
+        const qreal y = tailY();
+        pointer.moveTo(box.left() + 6, y - 8);
+        pointer.lineTo(0, y);
+        pointer.lineTo(box.left() + 6, y + 8);
         pointer.closeSubpath();
         return body.united(pointer);
     }

@@ -9,8 +9,8 @@ namespace qov
 // in a rounded box with a pointer at the lower left. The widget is 20 pixels
 // taller than its text box to hold the pointer; its shape is also its mask,
 // so the window behind shows around it. Beside a field the pointer may
-// instead leave the box's left side, so the balloon stands to the right of
-// what it points at.
+// instead leave the box's left side near its bottom, so the balloon stands
+// to the right of what it points at and rises above it.
 class BalloonHint : public QWidget
 {
     Q_OBJECT
@@ -31,7 +31,7 @@ public:
     void setLines(const QStringList &lines);
     // Places the tip of the pointer at `tip` (parent coordinates) and shows the
     // balloon: above and to the right of it, or, with the pointer on the left,
-    // to its right and centred on it.
+    // to its right with the box's bottom just below the tip.
     void showAt(const QPoint &tip);
 
     // The balloon's outline in its own coordinates.
@@ -49,6 +49,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // Height of the left pointer's tip in the balloon.
+    int tailY() const { return height() - 14; }
     QStringList m_lines;
     Pointer m_pointer = Pointer::LowerLeft;
 };

@@ -474,14 +474,16 @@ QGroupBox *AddressBlock::buildGroup(QWidget *parent)
 
     // Street type: the general list and the Federal District's.
     auto *tipoLinha = new QHBoxLayout;
+    tipoLinha->setSpacing(8);
     tipoLinha->addWidget(new QLabel(QStringLiteral("Tipo de Logradouro"), grupo));
     tipo = m_chapter.lista(
         grupo, QStringLiteral("DB") + code + QStringLiteral("DESC_LOG_") + m_suffix, 170);
     tipoLinha->addWidget(tipo);
     tipoLinha->addWidget(new QLabel(QStringLiteral("(rua, avenida, rodovia etc..)"), grupo));
+    tipoLinha->addSpacing(16);
+    tipoLinha->addWidget(new QLabel(QStringLiteral("Distrito Federal"), grupo));
     tipoDF = m_chapter.lista(
-        grupo, QStringLiteral("DB") + code + QStringLiteral("DESC_LOGDF_") + m_suffix, 150);
-    tipoDF->setToolTip(QStringLiteral("Distrito Federal"));
+        grupo, QStringLiteral("DB") + code + QStringLiteral("DESC_LOGDF_") + m_suffix, 170);
     tipoLinha->addWidget(tipoDF);
     tipoLinha->addStretch(1);
     g->addLayout(tipoLinha, row++, 0, 1, 4);
@@ -509,6 +511,7 @@ QGroupBox *AddressBlock::buildGroup(QWidget *parent)
     numLinha->addWidget(numLog);
     numLinha->addSpacing(16);
     numLinha->addWidget(item(emp ? QStringLiteral("05") : QStringLiteral("18"), grupo));
+    numLinha->addSpacing(4);
     numLinha->addWidget(new QLabel(QStringLiteral("Complemento"), grupo));
     compl_ = m_chapter.texto(grupo, db + col(QStringLiteral("COMPL")), col(QStringLiteral("COMPL")),
                              true);

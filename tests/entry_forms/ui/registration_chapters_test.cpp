@@ -374,8 +374,9 @@ TEST_F(RegistrationChaptersTest, InvalidHeadOfficeSuffixKeepsTheShellLocked)
     EXPECT_TRUE(hint->isVisible());
     EXPECT_EQ(hint->lines(), (QStringList{"**ATENÇÃO**", "Enquanto o sufixo da sede",
                                           "estiver inválido, o sistema", "estará bloqueado !!!"}));
-    // Beside the CNPJ, not over the suffix being typed nor its check digits.
-    for (const char *f : {"db03ASEDE", "db03ADVCNPJ", "db03AEMPRESA"}) {
+    // Beside the CNPJ, over no field: not the suffix being typed, its check digits
+    // or the company name below.
+    for (const char *f : {"db03ASEDE", "db03ADVCNPJ", "db03AEMPRESA", "db03ARAZAO"}) {
         const QRect r(w(f)->mapTo(chapter(), QPoint()), w(f)->size());
         EXPECT_FALSE(hint->geometry().intersects(r)) << f;
     }
