@@ -18,6 +18,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -384,11 +385,17 @@ bool RegistrationChapter::eventFilter(QObject *watched, QEvent *event)
                 return true;
             }
         }
+    } else if (event->type() == QEvent::InputMethod && m_upper.contains(watched)) {
+        // Characters composed by the input method (dead keys) are upper-cased too.
+        auto *im = static_cast<QInputMethodEvent *>(event);
+        const QString text = im->commitString();
+        if (text != text.toUpper())
+            im->setCommitString(text.toUpper(), im->replacementStart(), im->replacementLength());
     } else if (event->type() == QEvent::FocusOut) {
         auto *fe = static_cast<QFocusEvent *>(event);
         if (AddressBlock *b = m_combos.value(watched)) {
             if (fe->reason() != Qt::PopupFocusReason &&
-                fe->reason() != Qt::ActiveWindowFocusReason && !m_loading)
+                fe->reason() != Qt::ActiveWindowFocusReason && m_pronto && !m_loading)
                 b->commit(static_cast<TSelectComboBox *>(watched));
         }
         const auto handler = m_onExit.value(watched);

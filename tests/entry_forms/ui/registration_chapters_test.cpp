@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -459,6 +460,32 @@ TEST_F(RegistrationChaptersTest, QuestionsOnEmptyOptionalFields)
     EXPECT_EQ(recorder.texts(MessageKind::Erro),
               QStringList{"Campo inválido. Este campo não pode conter apenas números"});
     EXPECT_EQ(focused(), w("db03ARAZAO"));
+}
+
+TEST_F(RegistrationChaptersTest, TypedTextIsUpperCasedButNotSiteAndEmails)
+{
+    form = openCompany();
+    ASSERT_TRUE(form);
+    const struct {
+        int topic;
+        const char *field, *column, *stored;
+    } cases[] = {
+        {2, "db03ARAZAO", "RAZAO", "ABC JOÃO"},     {2, "db03ANFANTEMP", "NFANTEMP", "ABC JOÃO"},
+        {2, "DB03ASITE", "SITE", "abc joão"},       {2, "db03AEMAILEMP", "EMAILEMP", "abc joão"},
+        {3, "db03BNRESPUC", "NRESPUC", "ABC JOÃO"}, {3, "db03BEMAILUC", "EMAILUC", "abc joão"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.field);
+        open(c.topic);
+        focus(w(c.field));
+        type("abc jo");
+        // A letter composed by the input method (a dead key and a vowel).
+        QInputMethodEvent composed;
+        composed.setCommitString(QString::fromUtf8("ã"));
+        QApplication::sendEvent(focused(), &composed);
+        type("o");
+        EXPECT_EQ(cad(c.column), c.stored);
+    }
 }
 
 TEST_F(RegistrationChaptersTest, CompanyNameChangeShowsItsThreeFields)
