@@ -47,6 +47,29 @@ void BM_OpenRegistrationTopic(benchmark::State &state)
 }
 BENCHMARK(BM_OpenRegistrationTopic)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
+// Create, fill and show a registration chapter alone, without the saves that
+// every topic switch of the questionnaire window makes.
+void BM_BuildRegistrationChapter(benchmark::State &state)
+{
+    const int topic = int(state.range(0));
+    QWidget host;
+    host.resize(1100, 700);
+    host.show();
+    for (auto _ : state) {
+        qov::ChapterWindow *chapter =
+            topic == 2 ? static_cast<qov::ChapterWindow *>(new qov::TmdiCad03A(&host))
+                       : new qov::TmdiCad03B(&host);
+        chapter->resize(host.size());
+        chapter->show();
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        delete chapter;
+        state.ResumeTiming();
+    }
+    state.SetLabel(topic == 2 ? "03A" : "03B");
+}
+BENCHMARK(BM_BuildRegistrationChapter)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+
 // A municipality chosen in the list and confirmed with Enter, alternately
 // São Paulo (96 districts, neighbourhoods per district) and Campinas.
 void BM_ChooseMunicipalityInSP(benchmark::State &state)
