@@ -2,6 +2,7 @@
 #include "test_support.h"
 
 #include "data/db_utils.h"
+#include "entry/address_cascade.h"
 #include "entry/reference_lookups.h"
 
 using namespace qov;
@@ -128,6 +129,44 @@ TEST_F(LookupsTest, CnaeAndLocalUnits)
     EXPECT_EQ(l.unidadesLocais("33444555"), 0);
     EXPECT_TRUE(l.sufixoUnidadeLocal("11222333", "0002"));
     EXPECT_FALSE(l.sufixoUnidadeLocal("11222333", "0003"));
+}
+
+// The neighbourhood list of the registration chapter and the codes it stores.
+TEST_F(LookupsTest, NeighbourhoodListAndStoredCodes)
+{
+    const struct {
+        const char *uf, *mun, *dist;
+        QStringList items;
+    } lists[] = {
+        // listed per district in São Paulo
+        {"35", "50308", "02", {"OUTRO BAIRRO", "Moema", "Vila Olímpia"}},
+        {"35", "50308", "", {"OUTRO BAIRRO"}},
+        // the whole municipality in Recife, an apostrophe included
+        {"26", "11606", "", {"OUTRO BAIRRO", "Boa Viagem", "Graças", "Sítio D'Água"}},
+        // not a capital whose neighbourhoods are listed
+        {"35", "09502", "10", {}},
+        // a value that would end an SQL literal is only a value
+        {"35", "50308", "0' OR '1'='1", {"OUTRO BAIRRO"}},
+    };
+    for (const auto &c : lists)
+        EXPECT_EQ(listaBairros(*db, c.uf, c.mun, c.dist), c.items) << c.uf << c.mun << c.dist;
+
+    ReferenceLookups l(*db);
+    const struct {
+        const char *bairro, *distrito, *uf, *mun, *codDistr, *codBairro;
+    } codes[] = {
+        {"Sítio D'Água", "", "26", "11606", "05", "261160605020"},
+        {"SÍTIO D´ÁGUA", "", "26", "11606", "05", "261160605020"},
+        // cut to the column's 13 characters
+        {"Moema", "Moema", "35", "50308", "02", "3550308020000"},
+        {"Centro", "", "35", "09502", "05", ""},
+    };
+    for (const auto &c : codes) {
+        const CodigosEndereco e = codigosEndereco(l, QString::fromUtf8(c.bairro),
+                                                  QString::fromUtf8(c.distrito), c.uf, c.mun);
+        EXPECT_EQ(e.distrito, c.codDistr) << c.bairro;
+        EXPECT_EQ(e.bairro, c.codBairro) << c.bairro;
+    }
 }
 
 } // namespace

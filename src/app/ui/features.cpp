@@ -6,6 +6,7 @@
 #include "data/dmquestionario.h"
 #include "delivery/ui/delivery_features.h"
 #include "entry/ui/justification_windows.h"
+#include "entry/ui/registration_chapters.h"
 #include "import/ui/frm_importa_quest.h"
 #include "reports/ui/frm_print_cap.h"
 
@@ -22,6 +23,10 @@ void installFeatures(ShellFeatures &features)
     });
     installReportFeatures(features);
     installDeliveryFeatures(features);
+    installRegistrationChapters([](QWidget *w, bool lock) {
+        if (auto *main = qobject_cast<TFrmQovInf *>(w->window()))
+            main->setBloqueioSede(lock);
+    });
     features.importarArquivo = [](TFrmQovInf &window, const QString &arquivo) {
         if (TDmquestionario *dm = Dmquestionario())
             TfrmImportaQuest::ImportaQuestionario(&window, dm->DbQov, arquivo);

@@ -33,14 +33,21 @@ void BalloonHint::setLines(const QStringList &lines)
     for (const QString &line : lines)
         textWidth = qMax(textWidth, fm.horizontalAdvance(line));
     const int textHeight = int(lines.size()) * fm.lineSpacing();
-    resize(qMax(textWidth + 2 * kPadding, kCorner + 2 * kPointerX),
-           qMax(textHeight + 2 * kPadding, kCorner) + kPointerHeight);
+    const int boxWidth = qMax(textWidth + 2 * kPadding, kCorner + 2 * kPointerX);
+    const int boxHeight = qMax(textHeight + 2 * kPadding, kCorner);
+    if (m_pointer == Pointer::Left)
+        resize(boxWidth + kPointerHeight, boxHeight);
+    else
+        resize(boxWidth, boxHeight + kPointerHeight);
     update();
 }
 
 void BalloonHint::showAt(const QPoint &tip)
 {
-    move(tip.x() - kPointerX / 2, tip.y() - height());
+    if (m_pointer == Pointer::Left)
+        move(tip.x(), tip.y() - tailY());
+    else
+        move(tip.x() - kPointerX / 2, tip.y() - height());
     show();
     raise();
 }
@@ -51,6 +58,14 @@ QPainterPath BalloonHint::outline() const
     QPainterPath body;
     body.addRoundedRect(QRectF(box), kCorner / 2.0, kCorner / 2.0);
     QPainterPath pointer;
+    if (m_pointer == Pointer::Left) {
+        const qreal y = tailY();
+        pointer.moveTo(box.left() + 6, y - 8);
+        pointer.lineTo(0, y);
+        pointer.lineTo(box.left() + 6, y + 8);
+        pointer.closeSubpath();
+        return body.united(pointer);
+    }
     pointer.moveTo(kPointerX, box.bottom() - 1);
     pointer.lineTo(kPointerX / 2.0, height());
     pointer.lineTo(kPointerX + 16, box.bottom() - 1);
@@ -73,9 +88,10 @@ void BalloonHint::paintEvent(QPaintEvent *)
     p.drawPath(outline());
     p.setPen(palette().color(QPalette::WindowText));
     const QFontMetrics fm(font());
+    const int x = textBox().left() + kPadding;
     int y = kPadding + fm.ascent();
     for (const QString &line : m_lines) {
-        p.drawText(kPadding, y, line);
+        p.drawText(x, y, line);
         y += fm.lineSpacing();
     }
 }

@@ -34,7 +34,7 @@ public:
     virtual bool justificativaPendente() { return false; }
 
     // The entry field of that name (compared without case), nullptr if none.
-    QWidget *campo(const QString &name) const;
+    virtual QWidget *campo(const QString &name) const;
     QScrollArea *scrollBox() const { return m_scrollBox; }
 
     static QColor chapterColour();
