@@ -3,6 +3,7 @@
 #include "app/ui/frm_qov_inf.h"
 #include "company/ui/shell_integration.h"
 #include "data/dmquestionario.h"
+#include "entry/ui/mcad004.h"
 #include "import/ui/frm_importa_quest.h"
 
 namespace qov {
@@ -11,6 +12,7 @@ namespace qov {
 void installFeatures(ShellFeatures &features)
 {
     installCompanyFeatures(features);
+    installActivityChapter(features);
     features.importarArquivo = [](TFrmQovInf &window, const QString &arquivo) {
         if (TDmquestionario *dm = Dmquestionario())
             TfrmImportaQuest::ImportaQuestionario(&window, dm->DbQov, arquivo);
