@@ -199,6 +199,13 @@ TmdiCad004::TmdiCad004(QWidget *parent)
         m_cnaeAnterior = m_dataset->asString(QStringLiteral("CNAE")).trimmed();
     atualizaComplementar();
     carregaCnaeSelecao();
+    // A field focused from elsewhere (an error followed, a search refused)
+    // is scrolled into view as Tab does.
+    m_connections << connect(qApp, &QApplication::focusChanged, this,
+                             [this](QWidget *, QWidget *now) {
+                                 if (now && m_scrollBox && m_scrollBox->widget()->isAncestorOf(now))
+                                     m_scrollBox->ensureWidgetVisible(now);
+                             });
     m_pronto = true;
 }
 
@@ -408,7 +415,6 @@ void TmdiCad004::build()
     m_btnCodigos->setObjectName(QStringLiteral("btnCodigosCnae"));
     m_btnAjuda = plain(new QPushButton(QStringLiteral("Ajuda"), cnaeBox));
     m_btnAjuda->setObjectName(QStringLiteral("btnAjuda"));
-    m_btnAjuda->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
     cg->addWidget(m_btnCodigos);
     cg->addWidget(m_btnAjuda);
     cg->addStretch(1);
@@ -630,7 +636,7 @@ bool TmdiCad004::event(QEvent *e)
         m_btnCodigos->setEnabled(!locked);
         m_btnAjuda->setEnabled(!locked);
         if (locked && m_servico[0]->hasFocus())
-            mostraBalao(m_balaoAtividade, m_servico[0]);
+            mostraBalao(m_balaoAtividade, m_servico[0], 120);
         else
             m_balaoAtividade->hide();
         return true;
@@ -899,13 +905,13 @@ void TmdiCad004::avancaLigacao(int row, int part, const QString &text)
 
 // ---------------------------------------------------------- balloons and focus
 
-void TmdiCad004::mostraBalao(BalloonHint *balloon, QWidget *field)
+void TmdiCad004::mostraBalao(BalloonHint *balloon, QWidget *field, int offset)
 {
+    m_scrollBox->ensureWidgetVisible(field);
     const QRect f(field->mapTo(this, QPoint()), field->size());
-    // Above the field, its pointer just right of where the text starts, so
-    // neither the field nor what is typed is covered; below it when the
-    // chapter has no room above.
-    const int x = qBound(0, f.left() + 120, qMax(0, width() - balloon->width()));
+    // Above the field, so neither the field nor what is typed is covered;
+    // below it when the chapter has no room above.
+    const int x = qBound(0, f.left() + offset, qMax(0, width() - balloon->width()));
     int y = f.top() - balloon->height() - 2;
     if (y < 0)
         y = qMin(f.bottom() + 4, qMax(0, height() - balloon->height()));
@@ -940,7 +946,7 @@ bool TmdiCad004::eventFilter(QObject *watched, QEvent *e)
             if (t == QEvent::FocusOut)
                 m_balaoDv->hide();
             else
-                mostraBalao(m_balaoDv, m_dvCnae);
+                mostraBalao(m_balaoDv, m_dvCnae, 0);
         }
         if (watched == m_mudAno && t == QEvent::FocusOut && realMove && m_pronto &&
             m_mudAno->isEnabled()) {

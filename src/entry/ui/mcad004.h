@@ -118,7 +118,7 @@ private:
     void mudAnoEditado();
     bool mudAnoSaiu();
     void avancaLigacao(int row, int part, const QString &text);
-    void mostraBalao(BalloonHint *balloon, QWidget *field);
+    void mostraBalao(BalloonHint *balloon, QWidget *field, int offset);
     void carregaCnaeSelecao();
 
     Query *m_dataset = nullptr;

@@ -88,6 +88,7 @@ TfrmPesqCNAEDlg::TfrmPesqCNAEDlg(CnaeSearch &search, const QString &text, QWidge
     m_edtFind = new QLineEdit(this);
     m_edtFind->setObjectName(QStringLiteral("edtFind"));
     m_edtFind->setText(text);
+    m_edtFind->setCursorPosition(0);
     m_cmbOrder = new QComboBox(this);
     m_cmbOrder->setObjectName(QStringLiteral("cmbOrder"));
     m_cmbOrder->addItems(

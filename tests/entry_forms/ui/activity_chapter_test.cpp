@@ -12,8 +12,10 @@
 #include "data/db_utils.h"
 #include "data/reference_data.h"
 #include "entry/ui/balloon_hint.h"
+#include "entry/ui/cnae_table_dialog.h"
 #include "entry/ui/complementary_hook.h"
 #include "entry/ui/mcad004.h"
+#include "entry/ui/pesq_cnae_dialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,6 +26,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QToolBar>
 #include <QTreeWidget>
 
@@ -529,6 +532,75 @@ TEST_F(ActivityChapterShellTest, MainWindowLockedWhileActivityOneIsPending)
     EXPECT_TRUE(w->toolBar()->isEnabled());
     EXPECT_TRUE(w->OperacaoPendente.isEmpty());
     EXPECT_TRUE(form->outline()->isEnabled());
+}
+
+// Not a test: pictures of chapter 04 and of both CNAE dialogs for a person to
+// look at. Run it under a virtual display:
+//   QOV_SCREENSHOTS=/tmp/shots QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1366x768x24" \
+//     build/test_entry_forms_ui --gtest_also_run_disabled_tests --gtest_filter='*Tour*'
+TEST_F(ActivityChapterShellTest, DISABLED_ScreenshotTour)
+{
+    const QString dir = qEnvironmentVariable("QOV_SCREENSHOTS");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "QOV_SCREENSHOTS names the folder for the pictures";
+    QDir().mkpath(dir);
+    auto save = [&dir](QWidget *widget, const char *name) {
+        QTest::qWait(200);
+        widget->grab().save(QDir(dir).filePath(QLatin1String(name) + ".png"));
+    };
+    prepareDataFolder(dm->DbQov, settings::referenceFolder());
+    ASSERT_TRUE(criaEmpresa(*dm, "12345678", "0001", "95"));
+    dm->DbQov.execute("insert into cnaesel (ANOPESQ, EMPRESA, CNAESEL, DVCNAESEL, DSCCNAESEL) "
+                      "values ('2024', '12345678', '4930', '2', 'Transporte rodoviário de carga')");
+    dm->QryCad->setValue("SERVICO1", u("TRANSPORTE RODOVIÁRIO DE CARGA"));
+    dm->QryCad->setValue("PERC1", 80);
+    dm->QryCad->setValue("SERVICO2", u("ARMAZÉNS GERAIS"));
+    dm->QryCad->setValue("PERC2", 20);
+    dm->QryCad->setValue("CNAE", u("4930"));
+    dm->QryCad->setValue("DVCNAE", u("2"));
+    dm->QryCad->setValue("SITCAD", u("01"));
+    dm->QryCad->setValue("MUDESTR", u("00"));
+    dm->QryCad->setValue("OUTFORMASLIG", u("00"));
+    dm->QryCad->setValue("SIMPLES", u("2"));
+    setComplementaryOpener([](QWidget *, const QString &) {});
+    w->resize(1366, 740);
+    w->showMaximized();
+    TmForm::setPresenter([this](TmForm *f) { w->mdiArea()->addSubWindow(f)->showMaximized(); });
+    auto *form = new TmForm(hostDe(*w));
+    TmForm::present(form);
+    TmForm::setPresenter({});
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    form->selecionaTopico(TopicoDoCapitulo("004"));
+    auto *c = qobject_cast<TmdiCad004 *>(form->FormAtual());
+    ASSERT_TRUE(c);
+    save(w.get(), "04-chapter");
+    c->findChild<QWidget *>("db004SIMPLES")->setFocus();
+    save(w.get(), "04-chapter-scrolled");
+    c->servico(1)->setFocus();
+    c->servico(1)->end(false);
+    QTest::keyClicks(c->servico(1), " E");
+    save(w.get(), "04-locked");
+    QTest::keyClick(c->servico(1), Qt::Key_Backspace);
+    QTest::keyClick(c->servico(1), Qt::Key_Backspace);
+    c->edtDvCnae()->setFocus();
+    save(w.get(), "04-dv-balloon");
+
+    CnaeSearch search(sharedCnaeList(home.path()), sharedSynonyms(home.path()));
+    search.search(u("LOCAÇÃO DE MÁQUINAS E EQUIPAMENTOS"));
+    {
+        TfrmPesqCNAEDlg d(search, u("LOCAÇÃO DE MÁQUINAS E EQUIPAMENTOS"), w.get());
+        d.show();
+        save(&d, "05-search-opening");
+        d.btnIniciarClick();
+        save(&d, "06-search-list");
+        d.edtFind()->setText(u("xyzw"));
+        d.btnPesquisarClick();
+        save(&d, "07-search-empty");
+    }
+    TfrmCnae table(w.get());
+    table.show();
+    QTest::keyClicks(table.edtPesquisa(), "77");
+    save(&table, "08-cnae-table");
 }
 
 } // namespace
