@@ -36,6 +36,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
 #include <QUrl>
@@ -206,6 +207,12 @@ TmdiCad004::TmdiCad004(QWidget *parent)
                                  if (now && m_scrollBox && m_scrollBox->widget()->isAncestorOf(now))
                                      m_scrollBox->ensureWidgetVisible(now);
                              });
+    // A balloon follows its field when the chapter is scrolled.
+    connect(m_scrollBox->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        for (BalloonHint *b : {m_balaoAtividade, m_balaoDv})
+            if (b->isVisible())
+                posicionaBalao(b);
+    });
     m_pronto = true;
 }
 
@@ -908,6 +915,19 @@ void TmdiCad004::avancaLigacao(int row, int part, const QString &text)
 void TmdiCad004::mostraBalao(BalloonHint *balloon, QWidget *field, int offset)
 {
     m_scrollBox->ensureWidgetVisible(field);
+    balloon->setProperty("campo", QVariant::fromValue<QObject *>(field));
+    balloon->setProperty("deslocamento", offset);
+    posicionaBalao(balloon);
+    balloon->show();
+    balloon->raise();
+}
+
+void TmdiCad004::posicionaBalao(BalloonHint *balloon)
+{
+    auto *field = qobject_cast<QWidget *>(balloon->property("campo").value<QObject *>());
+    if (!field)
+        return;
+    const int offset = balloon->property("deslocamento").toInt();
     const QRect f(field->mapTo(this, QPoint()), field->size());
     // Above the field, so neither the field nor what is typed is covered;
     // below it when the chapter has no room above.
@@ -916,8 +936,6 @@ void TmdiCad004::mostraBalao(BalloonHint *balloon, QWidget *field, int offset)
     if (y < 0)
         y = qMin(f.bottom() + 4, qMax(0, height() - balloon->height()));
     balloon->move(x, y);
-    balloon->show();
-    balloon->raise();
 }
 
 bool TmdiCad004::eventFilter(QObject *watched, QEvent *e)

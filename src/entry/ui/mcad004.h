@@ -119,6 +119,7 @@ private:
     bool mudAnoSaiu();
     void avancaLigacao(int row, int part, const QString &text);
     void mostraBalao(BalloonHint *balloon, QWidget *field, int offset);
+    void posicionaBalao(BalloonHint *balloon);
     void carregaCnaeSelecao();
 
     Query *m_dataset = nullptr;

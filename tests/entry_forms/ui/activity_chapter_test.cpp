@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolBar>
 #include <QTreeWidget>
 
@@ -347,6 +348,16 @@ TEST_F(ActivityChapterTest, ANewCnaeDropsTheComplementaryAnswers)
     ASSERT_TRUE(c->balaoDvCnae()->isVisible());
     EXPECT_FALSE(c->balaoDvCnae()->geometry().intersects(
         QRect(c->edtDvCnae()->mapTo(c, QPoint()), c->edtDvCnae()->size())));
+    // Scrolled, the balloon keeps beside its field.
+    QScrollBar *bar = c->scrollBox()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    for (int value : {bar->maximum(), bar->minimum() + bar->maximum() / 3}) {
+        bar->setValue(value);
+        const QRect dv(c->edtDvCnae()->mapTo(c, QPoint()), c->edtDvCnae()->size());
+        const QRect b = c->balaoDvCnae()->geometry();
+        EXPECT_FALSE(b.intersects(dv));
+        EXPECT_LE(qMin(qAbs(b.bottom() - dv.top()), qAbs(b.top() - dv.bottom())), 6);
+    }
     cnae->setFocus();
     EXPECT_FALSE(c->balaoDvCnae()->isVisible());
 
