@@ -23,8 +23,8 @@ void BM_FirstSearchWithSynonyms(benchmark::State &state)
     for (auto _ : state) {
         qov::CnaeSearch search(list, synonyms);
         search.search(text);
+        benchmark::DoNotOptimize(search.results().constData());
         found = int(search.results().size());
-        benchmark::DoNotOptimize(found);
     }
     if (found == 0)
         state.SkipWithError("nothing found");
@@ -41,7 +41,7 @@ void BM_ManualSearch(benchmark::State &state)
     int i = 0;
     for (auto _ : state) {
         search.search(texts[i ^= 1]);
-        benchmark::DoNotOptimize(search.results().size());
+        benchmark::DoNotOptimize(search.results().constData());
     }
 }
 BENCHMARK(BM_ManualSearch)->Unit(benchmark::kMillisecond);
@@ -55,8 +55,13 @@ void BM_ValidateNeedingSearch(benchmark::State &state)
         ++shown;
         return int(qov::TPesqCNAE::Cancelada);
     };
-    for (auto _ : state)
-        benchmark::DoNotOptimize(pesquisa.validate(text, dialog));
+    int result = 0;
+    for (auto _ : state) {
+        result = pesquisa.validate(text, dialog);
+        benchmark::ClobberMemory();
+    }
+    if (result != qov::TPesqCNAE::Cancelada)
+        state.SkipWithError("the dialog's answer was not returned");
     if (shown == 0)
         state.SkipWithError("the description needed no search");
 }
