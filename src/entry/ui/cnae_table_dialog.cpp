@@ -78,7 +78,7 @@ TfrmCnae::TfrmCnae(QWidget *parent) : QDialog(parent)
 
     if (TDmquestionario *dm = Dmquestionario()) {
         m_query = dm->qryCnae;
-        m_sqlOriginal = m_query->sql();
+        m_sqlTabela = m_query->sql();
     }
     m_aberta = abre(QString());
     m_edit->setFocus();
@@ -88,7 +88,7 @@ TfrmCnae::~TfrmCnae()
 {
     if (m_query) {
         m_query->close();
-        m_query->setSql(m_sqlOriginal);
+        m_query->setSql(m_sqlTabela);
     }
 }
 
@@ -113,7 +113,7 @@ bool TfrmCnae::abre(const QString &text)
         m_query->close();
         m_query->params().clear();
         if (text.isEmpty()) {
-            m_query->setSql(m_sqlOriginal);
+            m_query->setSql(m_sqlTabela);
         } else {
             // The column follows the text: a code when it starts with a digit.
             const QString column =

@@ -44,7 +44,7 @@ private:
     void localiza(const QString &text);
 
     Query *m_query = nullptr;
-    QString m_sqlOriginal;
+    QString m_sqlTabela;
     QLineEdit *m_edit = nullptr;
     QTableWidget *m_grid = nullptr;
     QPushButton *m_btnConsultar = nullptr;
