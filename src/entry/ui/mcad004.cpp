@@ -185,6 +185,8 @@ TmdiCad004::TmdiCad004(QWidget *parent)
     try {
         m_pesquisa = std::make_unique<TPesqCNAE>(folder);
         m_lista = m_pesquisa->list();
+        if (!m_pesquisa->synonymsProblem().isEmpty())
+            CaixaErro(m_pesquisa->synonymsProblem()); // searches go on without synonyms
     } catch (const MissingDataFile &e) {
         CaixaErro(e.message());
         try {

@@ -467,6 +467,18 @@ TEST_F(ActivityChapterTest, CodedItemsYearOfChangeAndSelectionCnae)
     EXPECT_EQ(stored("InfCad", "SIMPLES").toString(), "3");
 }
 
+TEST_F(ActivityChapterTest, MissingSynonymsAreReportedAndTheSearchGoesOn)
+{
+    QFile::remove(home.file("SrcSIN.dat"));
+    TmdiCad004 *c = openChapter();
+    ASSERT_TRUE(c);
+    EXPECT_EQ(recorder.texts(MessageKind::Erro),
+              QStringList{u("Arquivo inexistente: \r\n") +
+                          QDir::toNativeSeparators(home.file("SrcSIN.dat"))});
+    typeAndLeave(c->servico(1), u("serviços"));
+    EXPECT_EQ(searched.size(), 1) << "the search works without synonyms";
+}
+
 TEST_F(ActivityChapterTest, MissingListIsReportedAndTheChapterStillOpens)
 {
     QFile::remove(home.file("SrcCNAE.dat"));
