@@ -477,9 +477,9 @@ QVector<RespostaComplementar> RespostasComplementares(Database &db, const QStrin
     return out;
 }
 
-void ApagaRespostasComplementares(Database &db, const QString &ano, const QString &empresa)
+int ApagaRespostasComplementares(Database &db, const QString &ano, const QString &empresa)
 {
-    db.execute(
+    return db.execute(
         QStringLiteral("delete from infcomplem where anopesq = :pAno and empresa = :pEmpresa"),
         {{QStringLiteral("pAno"), ano}, {QStringLiteral("pEmpresa"), empresa}});
 }

@@ -61,8 +61,9 @@ QVector<RespostaComplementar> RespostasComplementares(Database &db, const QStrin
                                                       const QString &empresa);
 
 // Deletes every complementary answer of the company and year (the activity
-// chapter does it when the CNAE changes; throws DbError).
-void ApagaRespostasComplementares(Database &db, const QString &ano, const QString &empresa);
+// chapter does it when the CNAE changes) and answers the rows removed; every
+// value is bound. Throws DbError.
+int ApagaRespostasComplementares(Database &db, const QString &ano, const QString &empresa);
 
 class TQuestionComplem
 {

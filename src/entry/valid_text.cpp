@@ -32,18 +32,35 @@ bool TCustomValidText::validate(const QString &text)
     return validateNext();
 }
 
+const TCustomValidText::CompiledRule &TCustomValidText::compiled(int index)
+{
+    if (m_compiledFrom != m_rules) {
+        m_compiled = QVector<CompiledRule>(m_rules.size());
+        m_compiledFrom = m_rules;
+    }
+    CompiledRule &rule = m_compiled[index];
+    if (!rule.read) {
+        rule.read = true;
+        const QString line = m_rules.at(index);
+        const QString trimmed = line.trimmed();
+        if (trimmed.isEmpty() || trimmed.startsWith(QStringLiteral("//")))
+            return rule;
+        m_parser.setLine(removeAccents(line));
+        rule.regex = QRegularExpression(rulePattern(m_parser.field(0)), m_regex.patternOptions());
+        rule.active = rule.regex.isValid(); // a malformed rule line can never win
+        rule.text1 = m_parser.field(1);
+        rule.text2 = m_parser.field(2);
+    }
+    return rule;
+}
+
 bool TCustomValidText::validateNext()
 {
     while (m_nextRule < m_rules.size()) {
-        const QString line = m_rules.at(m_nextRule++);
-        const QString trimmed = line.trimmed();
-        if (trimmed.isEmpty() || trimmed.startsWith(QStringLiteral("//")))
+        const CompiledRule &rule = compiled(m_nextRule++);
+        if (!rule.active)
             continue;
-        m_parser.setLine(removeAccents(line));
-        m_regex.setPattern(rulePattern(m_parser.field(0)));
-        if (!m_regex.isValid())
-            continue; // a malformed rule line can never win
-        const QRegularExpressionMatch match = m_regex.match(m_text);
+        const QRegularExpressionMatch match = rule.regex.match(m_text);
         if (!match.hasMatch())
             continue;
         const QString matched = match.captured(0);
@@ -53,8 +70,8 @@ bool TCustomValidText::validateNext()
             rest.remove(at, matched.size());
         if (!rest.trimmed().isEmpty())
             continue;
-        m_ruleText1 = m_parser.field(1);
-        m_ruleText2 = m_parser.field(2);
+        m_ruleText1 = rule.text1;
+        m_ruleText2 = rule.text2;
         if (m_onRuleMatched)
             m_onRuleMatched(m_ruleText1, m_ruleText2);
         if (m_onTextMatched)

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 #include <functional>
 
 namespace qov
@@ -47,6 +48,18 @@ protected:
     QString m_ruleText2;
     RuleMatched m_onRuleMatched;
     TextMatched m_onTextMatched;
+
+private:
+    // Each rule line split and its pattern compiled once, on first use.
+    struct CompiledRule {
+        bool read = false;
+        bool active = false; // not blank, no comment, a valid pattern
+        QRegularExpression regex;
+        QString text1, text2;
+    };
+    const CompiledRule &compiled(int index);
+    QVector<CompiledRule> m_compiled;
+    QStringList m_compiledFrom;
 };
 
 class TValidText : public TCustomValidText

@@ -7,6 +7,7 @@
 #include "delivery/ui/delivery_features.h"
 #include "entry/ui/justification_windows.h"
 #include "entry/ui/registration_chapters.h"
+#include "entry/ui/mcad004.h"
 #include "import/ui/frm_importa_quest.h"
 #include "reports/ui/frm_print_cap.h"
 
@@ -27,6 +28,7 @@ void installFeatures(ShellFeatures &features)
         if (auto *main = qobject_cast<TFrmQovInf *>(w->window()))
             main->setBloqueioSede(lock);
     });
+    installActivityChapter(features);
     features.importarArquivo = [](TFrmQovInf &window, const QString &arquivo) {
         if (TDmquestionario *dm = Dmquestionario())
             TfrmImportaQuest::ImportaQuestionario(&window, dm->DbQov, arquivo);
