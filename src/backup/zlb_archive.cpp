@@ -2,6 +2,7 @@
 
 #include "data/cp1252.h"
 #include "delivery/replacing_file.h"
+#include "delivery/staging_folder.h"
 
 #include <QDir>
 #include <QFile>
@@ -251,44 +252,57 @@ bool TZLBArchive::openArchive(const QString &fileName)
         throw ZlbError(Corrupted);
 
     // The CRC is no secret: every field of the directory is checked before use.
+    // The entry count must fit the bytes the directory occupies before anything
+    // is allocated for it: a raw entry takes 532 of them, and a compressed one
+    // (each entry names its own member) never less than one.
     const qint64 dirEnd = qint64(trailer.DirOffset) + qint64(trailer.DirSize);
     const qint64 listSize = qint64(trailer.EntryCount) * TZLBEntry::Size;
-    if (trailer.EntryCount > MaxEntries || dirEnd > size - TZLBTrailer::Size ||
+    const bool countFits = trailer.DirCompressed ? trailer.EntryCount <= trailer.DirSize
+                                                 : listSize <= qint64(trailer.DirSize);
+    if (trailer.EntryCount > MaxEntries || !countFits || dirEnd > size - TZLBTrailer::Size ||
         !f.seek(trailer.DirOffset))
         throw ZlbError(UnableToReadList);
     const QByteArray stored = f.read(trailer.DirSize);
     if (stored.size() != qint64(trailer.DirSize))
         throw ZlbError(UnableToReadList);
-    QByteArray list;
+    QVector<TZLBEntry> entries;
     if (trailer.DirCompressed) {
+        // Inflated entry by entry: only the entries read so far are held.
         z_stream zs{};
         if (inflateInit(&zs) != Z_OK)
             throw ZlbError(UnableToReadList);
+        struct InflateEnd {
+            z_stream *zs;
+            ~InflateEnd() { inflateEnd(zs); }
+        } inflateEndGuard{&zs};
         zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(stored.constData()));
         zs.avail_in = uInt(stored.size());
-        char piece[Piece];
-        int rc = Z_OK;
-        while (list.size() < listSize) {
-            zs.next_out = reinterpret_cast<Bytef *>(piece);
-            zs.avail_out = uInt(std::min<qint64>(Piece, listSize - list.size()));
-            rc = inflate(&zs, Z_NO_FLUSH);
-            const qint64 produced = qint64(reinterpret_cast<char *>(zs.next_out) - piece);
-            list.append(piece, produced);
-            progress(QStringLiteral("Extracting archive registry"), list.size(), listSize);
-            if (rc == Z_STREAM_END || (rc != Z_OK && rc != Z_BUF_ERROR) ||
-                (produced == 0 && zs.avail_in == 0))
-                break;
+        char record[TZLBEntry::Size];
+        int filled = 0;
+        qint64 inflated = 0;
+        while (entries.size() < qint64(trailer.EntryCount)) {
+            zs.next_out = reinterpret_cast<Bytef *>(record + filled);
+            zs.avail_out = uInt(std::min<qint64>(TZLBEntry::Size - filled, Piece));
+            const int rc = inflate(&zs, Z_NO_FLUSH);
+            const int produced = int(reinterpret_cast<char *>(zs.next_out) - (record + filled));
+            filled += produced;
+            inflated += produced;
+            if (filled == TZLBEntry::Size) {
+                entries.append(TZLBEntry::fromBytes(record));
+                filled = 0;
+                progress(QStringLiteral("Extracting archive registry"), inflated, listSize);
+            }
+            if (entries.size() < qint64(trailer.EntryCount) &&
+                (rc == Z_STREAM_END || (rc != Z_OK && rc != Z_BUF_ERROR) ||
+                 (produced == 0 && zs.avail_in == 0) || (produced == 0 && rc == Z_BUF_ERROR)))
+                throw ZlbError(UnableToReadList);
         }
-        inflateEnd(&zs);
     } else {
-        list = stored;
+        entries.reserve(int(trailer.EntryCount));
+        for (quint32 i = 0; i < trailer.EntryCount; ++i)
+            entries.append(TZLBEntry::fromBytes(stored.constData() + qint64(i) * TZLBEntry::Size));
     }
-    if (list.size() < listSize)
-        throw ZlbError(UnableToReadList);
-
-    m_entries.reserve(int(trailer.EntryCount));
-    for (quint32 i = 0; i < trailer.EntryCount; ++i)
-        m_entries.append(TZLBEntry::fromBytes(list.constData() + qint64(i) * TZLBEntry::Size));
+    m_entries = entries;
     m_trailer = trailer;
     m_archiveName = fileName;
     m_isNew = false;
@@ -468,24 +482,38 @@ void TZLBArchive::extractAll(const QString &folder)
     if (!archive.open(QIODevice::ReadOnly))
         throw ZlbError(UnableToOpen.arg(m_archiveName));
 
+    // Every member is written into a work folder first and the folder's files
+    // move into place only once all of them passed: a damaged member leaves
+    // the target as it was.
+    const QString target = QDir::cleanPath(QDir(folder).absolutePath());
+    StagingFolder staging(target);
+    if (!staging.open())
+        throw ZlbError(UnableToCreatePath);
+    QStringList written; // in member order
     for (int i = 0; i < m_entries.size(); ++i) {
         const TZLBEntry &e = m_entries.at(i);
         // Entries are written only below the target folder.
         if (!isSafeName(e.FileName) || (m_extractWithPath && !isSafeFolder(e.Path)))
             throw ZlbError(FileCorrupt.arg(i));
-        QString destFolder = folder;
-        if (m_extractWithPath)
-            destFolder += '/' + QString(e.Path).replace('\\', '/');
-        destFolder = QDir::cleanPath(destFolder);
-        if (!QDir().mkpath(destFolder))
-            throw ZlbError(UnableToCreatePath);
-        const QString dest = destFolder + '/' + e.FileName;
+        QString relative = e.FileName;
+        if (m_extractWithPath) {
+            const QString sub = QDir::cleanPath(QString(e.Path).replace('\\', '/'));
+            const QString trimmed = sub == QLatin1String(".") || sub == QLatin1String("/")
+                                        ? QString()
+                                        : (sub.startsWith('/') ? sub.mid(1) : sub);
+            if (!trimmed.isEmpty())
+                relative = trimmed + '/' + e.FileName;
+        }
+        const QString dest = target + '/' + relative;
         if (QFileInfo::exists(dest) && onReplaceFile) {
             bool replace = true;
             onReplaceFile(dest, replace);
             if (!replace)
                 continue;
         }
+        const QString work = staging.pathFor(relative);
+        if (!QDir().mkpath(QFileInfo(work).absolutePath()))
+            throw ZlbError(UnableToCreatePath);
 
         if (qint64(e.DataOffset) + qint64(e.StoredSize) > qint64(m_trailer.DirOffset) ||
             !archive.seek(e.DataOffset))
@@ -494,10 +522,13 @@ void TZLBArchive::extractAll(const QString &folder)
         if (block.size() != qint64(e.StoredSize))
             throw ZlbError(FileCorrupt.arg(i));
 
-        // Written aside and renamed into place only when complete and sound.
-        ReplacingFile out(dest);
-        if (!out.open())
+        QFile out(work);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
             throw ZlbError(UnableToOpen.arg(dest));
+        const auto put = [&](const char *data, qint64 n) {
+            if (out.write(data, n) != n)
+                throw ZlbError(UnableToOpen.arg(dest));
+        };
         const QString extracting = QStringLiteral("Extracting %1").arg(e.FileName);
         const qint64 total = e.UncompressedSize;
         quint32 crc = quint32(crc32(0, nullptr, 0));
@@ -508,7 +539,7 @@ void TZLBArchive::extractAll(const QString &folder)
             while (done < total) {
                 const qint64 n = std::min(Piece * 16, total - done);
                 crc = crcOf(crc, block.constData() + done, n);
-                out.write(block.constData() + done, n);
+                put(block.constData() + done, n);
                 done += n;
                 progress(extracting, done, total);
             }
@@ -516,36 +547,41 @@ void TZLBArchive::extractAll(const QString &folder)
             z_stream zs{};
             if (inflateInit(&zs) != Z_OK)
                 throw ZlbError(FileCorrupt.arg(i));
+            struct InflateEnd {
+                z_stream *zs;
+                ~InflateEnd() { inflateEnd(zs); }
+            } inflateEndGuard{&zs};
             zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(block.constData()));
             zs.avail_in = uInt(block.size());
             QByteArray piece(qsizetype(Piece * 16), Qt::Uninitialized);
-            bool broken = false;
             while (done < total) {
                 zs.next_out = reinterpret_cast<Bytef *>(piece.data());
                 zs.avail_out = uInt(std::min<qint64>(piece.size(), total - done));
                 const int rc = inflate(&zs, Z_NO_FLUSH);
                 const qint64 n = qint64(reinterpret_cast<char *>(zs.next_out) - piece.data());
                 crc = crcOf(crc, piece.constData(), n);
-                out.write(piece.constData(), n);
+                put(piece.constData(), n);
                 done += n;
                 progress(extracting, done, total);
                 if (done < total &&
-                    (rc == Z_STREAM_END || (rc != Z_OK && rc != Z_BUF_ERROR) || n == 0)) {
-                    broken = true;
-                    break;
-                }
+                    (rc == Z_STREAM_END || (rc != Z_OK && rc != Z_BUF_ERROR) || n == 0))
+                    throw ZlbError(FileCorrupt.arg(i));
             }
-            inflateEnd(&zs);
-            if (broken)
-                throw ZlbError(FileCorrupt.arg(i));
         }
         if (m_checkCRC && crc != e.CRC)
             throw ZlbError(FileCorrupt.arg(i));
-        if (!out.commit())
+        if (!out.flush())
             throw ZlbError(UnableToOpen.arg(dest));
-        if (onFileExtracted)
-            onFileExtracted(dest);
+        out.close();
+        if (out.error() != QFileDevice::NoError)
+            throw ZlbError(UnableToOpen.arg(dest));
+        written << dest;
     }
+    if (!staging.commit())
+        throw ZlbError(UnableToCreatePath);
+    if (onFileExtracted)
+        for (const QString &file : written)
+            onFileExtracted(file);
     idle();
 }
 

@@ -7,6 +7,7 @@
 #include "data/maintenance.h"
 #include "data/settings.h"
 #include "delivery/json_dump.h"
+#include "entry/chapter_items.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -92,7 +93,12 @@ int runDump(Context &ctx)
     try {
         Database db;
         connect(db, ctx.home);
-        if (!db.tableExists(args[0])) {
+        // Only a table of the data folder: a bare name, never a path to a file elsewhere.
+        const QString &table = args[0];
+        const bool bareName = !table.isEmpty() && !table.startsWith('.') && !table.contains('/') &&
+                              !table.contains('\\') && !table.contains(':') &&
+                              !table.contains(QChar(0));
+        if (!bareName || !db.tableExists(table)) {
             ctx.err << "Tabela " << args[0] << " não encontrada\n";
             return ExitRefused;
         }
@@ -212,12 +218,18 @@ int runSet(Context &ctx)
             }
             if (!value.isEmpty() && f.type() != ColumnType::Text) {
                 bool ok = false;
+                double number = 0;
                 if (f.type() == ColumnType::Float)
-                    ok = parseFloatText(value, nullptr);
+                    ok = parseFloatText(value, &number);
                 else
                     value.toLongLong(&ok);
                 if (!ok) {
                     ctx.err << "Valor não numérico para " << f.name() << ": " << value << "\n";
+                    return ExitRefused;
+                }
+                if (exceedsDigits(f.name(), number)) {
+                    ctx.err << "Valor com mais de " << numberDigits(f.name()) << " dígitos para "
+                            << f.name() << ": " << value << "\n";
                     return ExitRefused;
                 }
             }

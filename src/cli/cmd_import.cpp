@@ -33,6 +33,12 @@ int runImport(Context &ctx)
                     << "\n";
             return ExitRefused;
         }
+        // Nothing written because the data folder failed (not because of the
+        // file's contents): the run did not do its work.
+        if (result.importadas == 0 && result.falhas > 0) {
+            ctx.err << "Nenhuma empresa foi gravada: falha ao gravar na pasta de dados.\n";
+            return ExitRefused;
+        }
     } catch (const DbError &e) {
         ctx.err << e.message() << "\n";
         return ExitRefused;

@@ -252,6 +252,15 @@ void Database::connect()
         }
     }
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    // Every table file keeps the SQLCipher 3 format (1 KB pages, HMAC-SHA1,
+    // PBKDF2-HMAC-SHA1 keys): the data folders written so far open unchanged
+    // and the files stay readable by the sqlcipher 3 shell with the password.
+    if (sqlite3_exec(db, "PRAGMA cipher_default_compatibility = 3", nullptr, nullptr, nullptr) !=
+        SQLITE_OK) {
+        const QString msg = engineText(db);
+        sqlite3_close(db);
+        throw DbError(msg);
+    }
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     sqlite3_create_function(db, "upper", 1, flags, nullptr, upperFunction, nullptr, nullptr);
     sqlite3_create_function(db, "lower", 1, flags, nullptr, lowerFunction, nullptr, nullptr);

@@ -2,6 +2,7 @@
 
 #include "data/cp1252.h"
 #include "delivery/replacing_file.h"
+#include "delivery/staging_folder.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -829,14 +830,20 @@ void TCustomPacker::unpack(int index)
         resetProgress(selection.size());
         if (onBeforeUnpack)
             onBeforeUnpack(*this);
+        // The members go to a work folder first and move into the base folder
+        // together once every one was read whole: a damaged member (or a stop
+        // from the progress handler) leaves the folder as it was.
         const QString base = QDir(m_baseDirectory).absolutePath();
-        if (!selection.isEmpty() && !QDir().mkpath(base))
+        StagingFolder staging(base);
+        if (!selection.isEmpty() && !staging.open())
             throw PackError(E014.arg(m_members.at(selection.first()).name));
         for (int i : selection) {
-            extractMember(i, base + '/' + m_members.at(i).name, true);
+            extractMember(i, staging.pathFor(m_members.at(i).name), true);
             memberDone();
         }
         finishProgress(selection.isEmpty() ? 0 : selection.last());
+        if (!selection.isEmpty() && !staging.commit())
+            throw PackError(E014.arg(m_members.at(selection.first()).name));
         loadHeaderIfNeeded();
         m_selecting = false;
         m_selected.clear();

@@ -21,9 +21,13 @@ ReplacingFile::~ReplacingFile()
 bool ReplacingFile::open()
 {
     const QFileInfo target(m_target);
+    // The work file's name adds 10 characters to the target's; a name near the
+    // file system's limit of 255 bytes gets a short one instead.
+    const QString base = QFile::encodeName(target.fileName()).size() > 240 ? QStringLiteral("qov")
+                                                                           : target.fileName();
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString name = QStringLiteral("%1/.%2.%3")
-                                 .arg(target.absolutePath(), target.fileName())
+                                 .arg(target.absolutePath(), base)
                                  .arg(QRandomGenerator::global()->generate(), 8, 16, QChar('0'));
         m_file.setFileName(name);
         if (m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly))

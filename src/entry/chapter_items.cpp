@@ -1,5 +1,9 @@
 #include "entry/chapter_items.h"
 
+#include <QHash>
+
+#include <cmath>
+
 namespace qov
 {
 
@@ -510,6 +514,29 @@ QString chapterText(const QString &text, const QString &year)
     out.replace(QLatin1String("{Y-1}"), QString::number(year.toInt() - 1));
     out.replace(QLatin1String("{Y}"), year);
     return out;
+}
+
+int numberDigits(const QString &column)
+{
+    static const QHash<QString, int> digits = [] {
+        QHash<QString, int> d;
+        for (const ChapterDef &chapter : chapterDefs())
+            for (const ChapterItem &item : chapter.items)
+                if (item.rule != InputRule::Letters)
+                    d.insert(item.variable.toUpper(), item.width);
+        for (const char *perc : {"PERC1", "PERC2", "PERC3"})
+            d.insert(QLatin1String(perc), 3);
+        return d;
+    }();
+    return digits.value(column.toUpper(), 0);
+}
+
+bool exceedsDigits(const QString &column, double value)
+{
+    const int digits = numberDigits(column);
+    if (digits <= 0)
+        return false;
+    return !std::isfinite(value) || std::floor(std::fabs(value)) >= std::pow(10.0, digits);
 }
 
 } // namespace qov

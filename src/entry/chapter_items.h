@@ -73,4 +73,12 @@ QString chapterFieldName(const QString &chapterCode, const QString &variable);
 // A chapter text with the year placeholders resolved for `year` ("2024").
 QString chapterText(const QString &text, const QString &year);
 
+// The most digits a numeric column of the questionnaire takes: the width of
+// its entry field (persons 6, money 12, ...), 3 for the activities'
+// percentages; 0 for any other column.
+int numberDigits(const QString &column);
+// Whether a value's whole part has more digits than its column takes (leading
+// zeros and the sign do not count); always false for a column without a width.
+bool exceedsDigits(const QString &column, double value);
+
 } // namespace qov

@@ -5,6 +5,7 @@
 #include "app/text_utils.h"
 #include "data/cp1252.h"
 #include "data/derived_totals.h"
+#include "entry/chapter_items.h"
 #include "entry/reference_lookups.h"
 #include "entry/uf_table.h"
 #include "import/import_layout.h"
@@ -196,6 +197,7 @@ public:
     void finish();
 
     int importadas = 0;
+    int falhas = 0; // lines not written for a technical reason
     bool restricoes = false;
 
 private:
@@ -377,6 +379,27 @@ bool Importer::validaCampo(int position, QString &value)
                 shown(value));
             value = QStringLiteral("0");
             return refuse();
+        }
+        // A number wider than its entry field cannot be typed either; stored
+        // whole it would swell every total it enters.
+        const int digits = numberDigits(importPositions()[position - 1].column);
+        if (value != kNull && digits > 0) {
+            qsizetype significant = value.size();
+            for (QChar c : value) {
+                if (c != QLatin1Char('0'))
+                    break;
+                --significant;
+            }
+            if (significant > digits) {
+                log(QStringLiteral("   Dados na posição ") + pos +
+                    QStringLiteral(" para inclusão no campo (") + r.campo +
+                    QStringLiteral(") excede o máximo de ") + QString::number(digits) +
+                    QStringLiteral(" dígitos. Será gravado zero para este campo. Valor "
+                                   "Informado: ") +
+                    shown(value));
+                value = QStringLiteral("0");
+                return refuse();
+            }
         }
     } else if (r.tipo == QLatin1String("S")) {
         // Each check sees the value the previous one left: a truncated text
@@ -606,6 +629,7 @@ void Importer::finish()
 
 void Importer::logFalha(const QString &raiz, const QString &mensagem)
 {
+    ++falhas;
     log(kRecuo +
         QStringLiteral("Ocorreu um erro na importação e não foram gravados os dados para a "
                        "empresa: ") +
@@ -630,6 +654,13 @@ void Importer::importLine(int numero, const QVector<QString> &campos, bool exced
         }
     }
     QString raiz = campos[0];
+    // A longer root is another company: refused as read, never cut to eight.
+    if (raiz.size() > 8) {
+        log(QString());
+        log(QStringLiteral("   A Raiz do CNPJ da Empresa deve ter 8 posições. A empresa(") +
+            shown(raiz) + QStringLiteral(") não foi importada!"));
+        return;
+    }
     validaCampo(1, raiz);
     m_ctx.raiz = raiz;
     try {
@@ -904,6 +935,7 @@ ImportResult ImportaQuestionario(Database &db, const QString &fileName,
     file.close();
     importer.finish();
     result.importadas = importer.importadas;
+    result.falhas = importer.falhas;
     result.restricoes = importer.restricoes;
     if (callbacks.progress)
         callbacks.progress(total, total);

@@ -29,6 +29,7 @@ struct ImportResult {
     QString error;
     int linhas = 0;          // company lines read
     int importadas = 0;      // companies written
+    int falhas = 0;          // lines not written for a technical reason (database, disk, lock)
     bool restricoes = false; // some field was corrected or dropped
     bool utf8 = false;       // the file was read as UTF-8
 };

@@ -4,11 +4,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <zlib.h>
+
+#include <functional>
 
 using namespace qov;
 using namespace qov::test;
@@ -77,7 +81,8 @@ QByteArray deflateZlib(const QByteArray &data)
 // An archive written byte by byte here (raw blocks, raw directory), for
 // entries no sound program would write.
 QByteArray handmadeArchive(const QVector<QPair<QByteArray, QByteArray>> &members,
-                           bool compressDirectory)
+                           bool compressDirectory,
+                           const std::function<void(int index, QByteArray &entry)> &edit = {})
 {
     QByteArray file;
     QByteArray dir;
@@ -90,6 +95,8 @@ QByteArray handmadeArchive(const QVector<QPair<QByteArray, QByteArray>> &members
         putU32(entry, 520, quint32(file.size()));
         putU32(entry, 524, crcOf(m.second));
         entry[528] = 1;
+        if (edit)
+            edit(int(dir.size() / 532), entry);
         dir += entry;
         file += m.second;
     }
@@ -423,6 +430,181 @@ TEST_F(ZlbArchiveTest, CommandLineAddListExtract)
     EXPECT_EQ(run({"archive", "list", archivePath}, &o, &e), 1);
     EXPECT_EQ(e.trimmed(), "The archive file appears to be corrupted");
     EXPECT_EQ(run({"archive", "extract", archivePath}), 2);
+}
+
+// A folder's files with their contents, hidden ones included.
+QMap<QString, QByteArray> snapshot(const QString &folder)
+{
+    QMap<QString, QByteArray> files;
+    for (const QString &name : folderEntries(folder))
+        files.insert(name, readAll(folder + '/' + name));
+    return files;
+}
+
+TEST_F(ZlbArchiveTest, ExtractWithABadThirdMemberLeavesTheTargetAsItWas)
+{
+    const QVector<QPair<QByteArray, QByteArray>> four = {
+        {"a.txt", "new a"}, {"b.txt", "new b"}, {"c.txt", "new c"}, {"d.txt", "new d"}};
+    const struct {
+        const char *what;
+        std::function<void(QByteArray &entry)> damage;
+        bool commandLine;
+    } cases[] = {
+        {"wrong CRC", [](QByteArray &e) { putU32(e, 524, u32(e, 524) ^ 1); }, false},
+        {"block past the members", [](QByteArray &e) { putU32(e, 520, 17); }, false},
+        {"longer than its block", [](QByteArray &e) { putU32(e, 512, 4096); }, false},
+        {"name reaching out", [](QByteArray &e) { e.replace(0, 6, QByteArray("\x05../cx")); },
+         false},
+        {"qov archive extract, wrong CRC", [](QByteArray &e) { putU32(e, 524, u32(e, 524) ^ 1); },
+         true},
+    };
+    const QString parent = dir.filePath("deep");
+    const QString target = parent + "/target";
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(archivePath, handmadeArchive(four, true, [&](int index, QByteArray &entry) {
+                      if (index == 2)
+                          c.damage(entry);
+                  }));
+        for (bool targetExists : {true, false}) {
+            SCOPED_TRACE(targetExists);
+            QDir(parent).removeRecursively();
+            QDir().mkpath(targetExists ? target : parent);
+            if (targetExists) {
+                writeFile(target + "/a.txt", "older a");
+                writeFile(target + "/keep.txt", "kept");
+            }
+            const auto before = snapshot(target);
+            const QStringList parentBefore = folderEntries(parent);
+            if (c.commandLine) {
+                QString o, e;
+                EXPECT_EQ(runQov(dir.filePath("home"), {"archive", "extract", archivePath, target},
+                                 &o, &e),
+                          1);
+                EXPECT_EQ(e.trimmed(), "File (2) is corrupt");
+            } else {
+                TZLBArchive a;
+                a.setCheckCRC(true);
+                ASSERT_TRUE(a.openArchive(archivePath));
+                EXPECT_EQ(errorOf<ZlbError>([&] { a.extractAll(target); }), "File (2) is corrupt");
+            }
+            EXPECT_EQ(snapshot(target), before);
+            EXPECT_EQ(QFileInfo::exists(target), targetExists);
+            EXPECT_EQ(folderEntries(parent), parentBefore); // no work folder left beside it
+        }
+    }
+    // The same four sound, into the folder that the last case left missing.
+    writeFile(archivePath, handmadeArchive(four, true));
+    TZLBArchive a;
+    a.setCheckCRC(true);
+    QStringList extracted;
+    a.onFileExtracted = [&](const QString &file) { extracted << file; };
+    a.openArchive(archivePath);
+    a.extractAll(target);
+    EXPECT_EQ(folderEntries(target), (QStringList{"a.txt", "b.txt", "c.txt", "d.txt"}));
+    EXPECT_EQ(folderEntries(parent), QStringList{"target"});
+    EXPECT_EQ(readAll(target + "/a.txt"), "new a");
+    EXPECT_EQ(extracted, (QStringList{target + "/a.txt", target + "/b.txt", target + "/c.txt",
+                                      target + "/d.txt"}));
+}
+
+// A zlib stream of `size` zero bytes, made piece by piece.
+QByteArray deflatedZeros(qint64 size)
+{
+    z_stream zs{};
+    deflateInit(&zs, 9);
+    const QByteArray zeros(1 << 20, '\0');
+    QByteArray out;
+    QByteArray piece(1 << 16, Qt::Uninitialized);
+    qint64 left = size;
+    int rc = Z_OK;
+    do {
+        const qint64 n = std::min<qint64>(left, zeros.size());
+        zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(zeros.constData()));
+        zs.avail_in = uInt(n);
+        left -= n;
+        do {
+            zs.next_out = reinterpret_cast<Bytef *>(piece.data());
+            zs.avail_out = uInt(piece.size());
+            rc = deflate(&zs, left == 0 ? Z_FINISH : Z_NO_FLUSH);
+            out.append(piece.constData(), piece.size() - int(zs.avail_out));
+        } while (zs.avail_out == 0);
+    } while (left > 0);
+    deflateEnd(&zs);
+    return rc == Z_STREAM_END ? out : QByteArray();
+}
+
+TEST_F(ZlbArchiveTest, EntryCountIsCheckedAgainstTheFileBeforeAllocating)
+{
+    // A directory that inflates to 64 MB of empty entries from some 60 KB, a
+    // count far beyond what a small file can hold, a raw directory too short
+    // for its count: refused before anything is read into memory for them.
+    const int inflating = 120000;
+    const QByteArray zeros = deflatedZeros(qint64(inflating) * 532);
+    ASSERT_FALSE(zeros.isEmpty());
+    ASSERT_LT(zeros.size(), inflating);
+    const auto withDirectory = [](const QByteArray &directory, quint32 count, bool compressed) {
+        QByteArray file = "x" + directory;
+        QByteArray trailer(36, '\0');
+        putU32(trailer, 4, count);
+        putU32(trailer, 8, 1);
+        putU32(trailer, 12, quint32(directory.size()));
+        putU32(trailer, 16, 1);
+        trailer[20] = compressed ? 1 : 0;
+        putU32(trailer, 0, crcOf(file));
+        return file + trailer;
+    };
+    const struct {
+        const char *what;
+        QByteArray bytes;
+    } hostile[] = {
+        {"64 MB of entries from a small stream", withDirectory(zeros, inflating, true)},
+        {"2^20 entries in a small file", withDirectory(zeros, (1u << 20) - 1, true)},
+        {"raw directory shorter than its count",
+         withDirectory(QByteArray(532 * 3, '\0'), 4, false)},
+    };
+    for (const auto &c : hostile) {
+        SCOPED_TRACE(c.what);
+        writeFile(archivePath, c.bytes);
+        TZLBArchive a;
+        EXPECT_EQ(errorOf<ZlbError>([&] { a.openArchive(archivePath); }),
+                  "Unable to read archive file list");
+        QString o, e;
+        EXPECT_EQ(runQov(dir.filePath("home"), {"archive", "list", archivePath}, &o, &e), 1);
+        EXPECT_EQ(e.trimmed(), "Unable to read archive file list");
+        EXPECT_TRUE(o.isEmpty());
+    }
+
+    // Thousands of empty members with names that differ in a digit or two make
+    // the densest directory a sound archive has: it still opens whole.
+    QVector<QPair<QByteArray, QByteArray>> many;
+    for (int i = 0; i < 3000; ++i)
+        many.append({QByteArray::number(i), QByteArray()});
+    writeFile(archivePath, handmadeArchive(many, true));
+    TZLBArchive a;
+    ASSERT_TRUE(a.openArchive(archivePath));
+    EXPECT_EQ(a.entryCount(), 3000);
+    a.extractAll(out);
+    EXPECT_EQ(folderEntries(out).size(), 3000);
+}
+
+TEST_F(ZlbArchiveTest, MemberNamesUpToTheLongestTheFormatTakesRoundTrip)
+{
+    for (int length : {245, 246, 250, 255}) {
+        SCOPED_TRACE(length);
+        const QString name = QString(length - 4, 'n') + ".txt";
+        writeFile(src + '/' + name, textData(40));
+        QFile::remove(archivePath);
+        QDir(out).removeRecursively();
+        TZLBArchive a;
+        a.setCheckCRC(true);
+        a.createArchive(archivePath);
+        a.addFile(src + '/' + name);
+        a.extractAll(out);
+        EXPECT_EQ(folderEntries(out), QStringList{name});
+        EXPECT_EQ(readAll(out + '/' + name), textData(40));
+        QFile::remove(src + '/' + name);
+    }
 }
 
 } // namespace

@@ -2,7 +2,10 @@
 
 #include "data/settings.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QProcess>
 
 using namespace qov;
@@ -71,6 +74,12 @@ TEST_F(QovCliTest, RefusalsExitOneAndChangeNothing)
         {{"get", "99999999", "RAZAO"}, 1, "Empresa 99999999 não cadastrada."},
         {{"get", "12345678", "NAOEXISTE"}, 1, "Coluna desconhecida: NAOEXISTE"},
         {{"set", "12345678", "RAZAO=X", "V0001=abc"}, 1, "Valor não numérico para V0001: abc"},
+        {{"set", "12345678", "RAZAO=X", "V0021=1000000000000"},
+         1,
+         "Valor com mais de 12 dígitos para V0021: 1000000000000"},
+        {{"set", "12345678", "V0021=1e300"}, 1, "Valor com mais de 12 dígitos para V0021: 1e300"},
+        {{"set", "12345678", "V0001=-1234567"}, 1, "Valor com mais de 6 dígitos para V0001"},
+        {{"set", "12345678", "PERC1=1000"}, 1, "Valor com mais de 3 dígitos para PERC1"},
         {{"set", "12345678", "RAZAO"}, 2, "usage"},
         {{"get", "12345678"}, 2, "usage"},
         {{"naoexiste"}, 2, "unknown command"},
@@ -81,6 +90,34 @@ TEST_F(QovCliTest, RefusalsExitOneAndChangeNothing)
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << r.err.toStdString();
     }
     EXPECT_EQ(qovRun(home.path(), {"get", "12345678", "RAZAO"}).out, "Serviços Ltda\n");
+    EXPECT_EQ(qovRun(home.path(), {"get", "12345678", "V0021", "V0001", "PERC1"}).out, "\n\n\n");
+    // the widest values that fit
+    const CliResult r = qovRun(home.path(), {"set", "12345678", "V0021=999999999999",
+                                             "V0001=000999999", "PERC1=100", "--recalc"});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(qovRun(home.path(), {"get", "12345678", "V0021", "V0028", "V0001", "PERC1"}).out,
+              "999999999999\n999999999999\n999999\n100\n");
+}
+
+TEST_F(QovCliTest, DumpTakesOnlyATableOfTheDataFolder)
+{
+    // A sound table file outside the data folder, under a name of its own.
+    QTemporaryDir elsewhere;
+    for (const char *ext : {".dat", ".idx"})
+        ASSERT_TRUE(QFile::copy(home.file(QString("InfCad") + ext),
+                                elsewhere.filePath(QString("Fora") + ext)));
+    QTemporaryDir out;
+    const QString outside = elsewhere.filePath("Fora");
+    const QStringList names = {outside, "../" + QFileInfo(elsewhere.path()).fileName() + "/Fora",
+                               "./InfCad", "InfCad/../InfCad", ""};
+    for (const QString &name : names) {
+        const CliResult r = qovRun(home.path(), {"dump", name, "--out", out.path()});
+        EXPECT_EQ(r.code, 1) << name.toStdString();
+        EXPECT_EQ(r.err, "Tabela " + name + " não encontrada\n");
+    }
+    EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::Files), QStringList({"Fora.dat", "Fora.idx"}));
+    EXPECT_TRUE(QDir(home.path()).entryList({"*.json"}, QDir::Files).isEmpty());
 }
 
 TEST_F(QovCliTest, DumpWritesTheTablesJsonAndRepairReports)

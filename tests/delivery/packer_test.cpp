@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QStandardPaths>
@@ -520,7 +522,8 @@ TEST_F(PackerTest, ProgressEventsAndCancel)
     EXPECT_EQ(events.at(1), "count 3"); // the selected members, header excluded
     EXPECT_EQ(events.last(), "cancel");
     EXPECT_FALSE(events.contains("after unpack"));
-    EXPECT_EQ(folderEntries(out), (QStringList{"GInfCad.dat", "GInfCad.idx"})); // nothing half-written
+    // all or nothing: the members read before the stop are not left behind either
+    EXPECT_TRUE(folderEntries(out).isEmpty()) << folderEntries(out).join(' ').toStdString();
 }
 
 TEST_F(PackerTest, HostileMemberNamesAreRefused)
@@ -550,6 +553,101 @@ TEST_F(PackerTest, HostileMemberNamesAreRefused)
         EXPECT_FALSE(QFile::exists(dir.filePath("deep/evil.txt")));
         EXPECT_FALSE(QFile::exists(target + "/sub/evil.txt"));
         QDir(dir.filePath("deep")).removeRecursively();
+    }
+}
+
+// A folder's files with their contents, hidden ones included.
+QMap<QString, QByteArray> snapshot(const QString &folder)
+{
+    QMap<QString, QByteArray> files;
+    for (const QString &name : folderEntries(folder))
+        files.insert(name, readAll(folder + '/' + name));
+    return files;
+}
+
+TEST_F(PackerTest, ForgedFileWithABadThirdMemberLeavesTheTargetAsItWas)
+{
+    // Five sound members, then the deflated data of the third one damaged and
+    // a trailer made for the damaged bytes: the file passes the trailer check.
+    const QByteArray header = "A=1\r\n";
+    const QString forged = dir.filePath("forged.pck");
+    writePlainZip(forged, {{"a.txt", textData(200)},
+                           {"b.txt", textData(300)},
+                           {"c.txt", textData(400)},
+                           {"d.txt", textData(500)},
+                           {"_HDRFL__", header}});
+    QByteArray bytes = readAll(forged);
+    const QVector<LocalMember> locals = localMembers(bytes);
+    ASSERT_EQ(locals.size(), 5);
+    const int third = int(bytes.indexOf(locals[2].data));
+    ASSERT_GT(third, 0);
+    for (int i = 0; i < 64; ++i)
+        bytes[third + locals[2].data.size() / 2 + i] = char(0xA5 ^ i);
+    bytes += trailerFor(bytes, header);
+    writeFile(forged, bytes);
+
+    const QString refusal = "[E014] Não foi possivel processar o item: c.txt";
+    const QString parent = dir.filePath("deep");
+    const QString target = parent + "/target";
+    const struct {
+        const char *what;
+        bool targetExists;
+        bool commandLine;
+    } cases[] = {
+        {"into a folder with files", true, false},
+        {"into a folder not yet there", false, false},
+        {"qov unpack", true, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(parent).removeRecursively();
+        QDir().mkpath(c.targetExists ? target : parent);
+        if (c.targetExists) {
+            writeFile(target + "/a.txt", "older a");
+            writeFile(target + "/keep.txt", "kept");
+        }
+        const auto before = snapshot(target);
+        const QStringList parentBefore = folderEntries(parent);
+        if (c.commandLine) {
+            QString o, e;
+            EXPECT_EQ(runQov(dir.filePath("home"), {"unpack", forged, "--dir", target}, &o, &e), 1);
+            EXPECT_EQ(e.trimmed(), refusal);
+        } else {
+            TPacker p;
+            p.setFileName(forged);
+            p.setBaseDirectory(target);
+            ASSERT_EQ(p.checkTrailer(), pcOk);
+            EXPECT_EQ(errorOf<PackError>([&] { p.unpackAll(); }), refusal);
+        }
+        EXPECT_EQ(snapshot(target), before);
+        EXPECT_EQ(QFileInfo::exists(target), c.targetExists);
+        EXPECT_EQ(folderEntries(parent), parentBefore); // no work folder left beside it
+    }
+}
+
+TEST_F(PackerTest, MemberNamesUpToTheLongestFileNameRoundTrip)
+{
+    for (int length : {245, 246, 250, 255}) {
+        SCOPED_TRACE(length);
+        const QString name = QString(length - 4, 'n') + ".txt";
+        QDir(base).removeRecursively();
+        QDir(out).removeRecursively();
+        QDir().mkpath(base);
+        writeFile(base + '/' + name, textData(50));
+        TPacker p;
+        p.setBaseDirectory(base);
+        p.setFileName(pck);
+        p.setFiles({name});
+        p.setHeader(headerLines);
+        p.pack();
+        p.setBaseDirectory(out);
+        p.unpackAll();
+        EXPECT_EQ(folderEntries(out), QStringList{name});
+        EXPECT_EQ(readAll(out + '/' + name), textData(50));
+        p.setBaseDirectory(base);
+        p.setTempDirectory(temp);
+        EXPECT_EQ(p.testIntegrity(true), pcOk);
+        EXPECT_TRUE(folderEntries(temp).isEmpty());
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QProcessEnvironment>
 
 using namespace qov;
 using namespace qov::test;
@@ -17,9 +18,11 @@ struct QovRun {
     QString out, err;
 };
 
-QovRun runQov(const QStringList &args)
+QovRun runQov(const QStringList &args, const QProcessEnvironment &env = {})
 {
     QProcess p;
+    if (!env.isEmpty())
+        p.setProcessEnvironment(env);
     p.start(builtProgram("qov"), args);
     EXPECT_TRUE(p.waitForFinished(120000));
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
@@ -83,6 +86,49 @@ TEST_F(ImportCliTest, ExitCodes)
     EXPECT_TRUE(run.out.isEmpty());
 
     EXPECT_EQ(runQov({"--home", home.path(), "import"}).exitCode, 2);
+}
+
+TEST_F(ImportCliTest, NoCompanyWrittenForATechnicalReasonExitsOne)
+{
+    fillImportLayout(*db);
+    fillReferenceFixture(*db);
+    db->releaseAll();
+    const QString file = home.file("entrada.csv");
+    writeFile(file, (goodCompany().text() + "\r\n" + goodCompany("22333444").text()).toUtf8());
+    const QString failed = "Ocorreu um erro na importação e não foram gravados os dados para a "
+                           "empresa: 11222333";
+    const struct {
+        const char *name;
+        QByteArray password; // empty: the folder's own
+        const char *damaged; // a table file overwritten with garbage
+        int exitCode;
+    } cases[] = {
+        {"sound folder", "", nullptr, 0},
+        {"wrong password", "outra-senha", nullptr, 1},
+        {"damaged table file", "", "InfEmp.dat", 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        copyFolder(home.path(), folder.path());
+        if (c.damaged)
+            writeFile(QDir(folder.path()).filePath(c.damaged), QByteArray(8192, '\x5a'));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (!c.password.isEmpty())
+            env.insert("QOV_DB_PASSWORD", QString::fromLatin1(c.password));
+        const QovRun run = runQov({"--home", folder.path(), "import", file}, env);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err.toStdString();
+        if (c.exitCode == 0) {
+            EXPECT_TRUE(run.out.endsWith("Importação concluída com sucesso!\n"));
+            EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+            continue;
+        }
+        // The log is the one of any import whose companies failed.
+        EXPECT_TRUE(run.out.contains(failed)) << run.out.toStdString();
+        EXPECT_TRUE(run.out.endsWith("Nenhum questionário foi importado. Verifique as restrições "
+                                     "nas mensagens acima\n"));
+        EXPECT_EQ(run.err, "Nenhuma empresa foi gravada: falha ao gravar na pasta de dados.\n");
+    }
 }
 
 } // namespace

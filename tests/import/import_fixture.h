@@ -134,9 +134,12 @@ inline void fillReferenceFixture(Database &db)
                {{"6201", "5", "Desenvolvimento de programas"}, {"4711", "3", "Comércio"}});
 }
 
-// The two check digits of a 12-digit CNPJ root + suffix.
+// The two check digits of a 12-digit CNPJ root + suffix; empty for any other
+// text (a line with a short or long root gets no check digits).
 inline QString cnpjDigits(const QString &base)
 {
+    if (base.size() != 12)
+        return QString();
     QString digits = base;
     for (int n = 12; n <= 13; ++n) {
         int sum = 0;

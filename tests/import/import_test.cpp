@@ -4,6 +4,7 @@
 
 #include "data/cp1252.h"
 #include "data/data_folder.h"
+#include "entry/chapter_items.h"
 #include "import/importa_questionario.h"
 
 #include <QDir>
@@ -90,6 +91,22 @@ TEST(ImportLayout, PositionsFollowTheFileOrderAndNameRealColumns)
         EXPECT_FALSE(seen.contains(p.column)) << p.column.toStdString();
         seen << p.column;
     }
+}
+
+TEST(ImportLayout, EveryNumberOfTheFileHasTheWidthOfItsEntryField)
+{
+    for (const ImportPosition &p : importPositions()) {
+        const QString table = p.table == ImportTable::Cad   ? "InfCad"
+                              : p.table == ImportTable::Emp ? "InfEmp"
+                                                            : "InfReg";
+        if (schema::find(table)->column(p.column)->type != ColumnType::Text)
+            EXPECT_GT(numberDigits(p.column), 0) << p.column.toStdString();
+    }
+    const QVector<std::pair<QString, int>> widths = {{"V0001", 6},  {"V0021", 12}, {"PERC2", 3},
+                                                     {"V0100", 6},  {"V0128", 12}, {"V0156", 5},
+                                                     {"V0184", 12}, {"V0076A1", 0}};
+    for (const auto &[column, digits] : widths)
+        EXPECT_EQ(numberDigits(column), digits) << column.toStdString();
 }
 
 TEST_F(ImportTest, GoodCompanyIsStoredWithCodesTotalsAndFixedValues)
@@ -249,6 +266,35 @@ TEST_F(ImportTest, FieldRestrictionsAreLoggedCorrectedAndTheCompanyStillImported
          [](ImportLine &l) { l.set("DESC_LOG_EMP", "TRAVESSA D'AJUDA"); },
          {"   Posição: 9 - Variável: DESC_LOG_EMP - Valor: Travessa D´Ajuda"},
          {{"InfCad", "DESC_LOG_EMP", "Travessa D´Ajuda"}}},
+        {"money of 13 digits",
+         [](ImportLine &l) { l.set("V0022", "1000000000000"); },
+         {"   Dados na posição 89 para inclusão no campo (V0022) excede o máximo de 12 dígitos. "
+          "Será gravado zero para este campo. Valor Informado: 1000000000000"},
+         {{"InfEmp", "V0022", 0.0}, {"InfEmp", "V0028", 85.0}}},
+        {"money of 12 digits is taken",
+         [](ImportLine &l) { l.set("V0022", "999999999999"); },
+         {"   Posição: 89 - Variável: V0022 - Valor: 999999999999"},
+         {{"InfEmp", "V0022", 999999999999.0}, {"InfEmp", "V0028", 1000000000084.0}}},
+        {"a number of 308 digits leaves the totals finite",
+         [](ImportLine &l) { l.set("V0022", QString(308, '9')); },
+         {"   Dados na posição 89 para inclusão no campo (V0022) excede o máximo de 12 dígitos. "
+          "Será gravado zero para este campo. Valor Informado: " +
+          QString(308, '9')},
+         {{"InfEmp", "V0022", 0.0}, {"InfEmp", "V0028", 85.0}, {"InfEmp", "V0035", 86.0}}},
+        {"persons of 7 digits",
+         [](ImportLine &l) { l.set("V0001", "1234567"); },
+         {"   Dados na posição 71 para inclusão no campo (V0001) excede o máximo de 6 dígitos. "
+          "Será gravado zero para este campo. Valor Informado: 1234567"},
+         {{"InfEmp", "V0001", 0.0}, {"InfEmp", "V0005", 9.0}}},
+        {"leading zeros are no digits",
+         [](ImportLine &l) { l.set("V0001", "00000000000012"); },
+         {"   Posição: 71 - Variável: V0001 - Valor: 00000000000012"},
+         {{"InfEmp", "V0001", 12.0}, {"InfEmp", "V0005", 21.0}}},
+        {"percentage of 4 digits",
+         [](ImportLine &l) { l.set("PERC1", "1000"); },
+         {"   Dados na posição 47 para inclusão no campo (PERC1) excede o máximo de 3 dígitos. "
+          "Será gravado zero para este campo. Valor Informado: 1000"},
+         {{"InfCad", "PERC1", 0.0}}},
     };
     int n = 0;
     for (const FieldCase &c : cases) {
@@ -429,6 +475,34 @@ TEST_F(ImportTest, CompaniesThatAreNotImportedAndTheSummaries)
     EXPECT_EQ(log.last(), kRecuo + "Todos os questionários foram importados, mas possuem "
                                    "restrições. Verifique nas mensagens acima.");
     expectCompanyCount(3);
+}
+
+TEST_F(ImportTest, RootLongerThanEightIsRefusedAsReadNeverCut)
+{
+    // An existing 11223344 must not take the line of 112233449.
+    runLines({goodCompany("11223344").text()});
+    expectCompanyCount(1);
+    const struct {
+        QString root;
+        QString shown;
+    } cases[] = {
+        {"112233449", "112233449"},
+        {"11223344000199", "11223344000199"},
+        {QString(3000, '7'), QString(2000, '7') + "... (3000 caracteres)"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.shown.left(20).toStdString());
+        ImportResult result;
+        const QStringList log = runLines({goodCompany(c.root).text()}, &result);
+        EXPECT_EQ(log.mid(2, 2), QStringList({"", "   A Raiz do CNPJ da Empresa deve ter 8 "
+                                                  "posições. A empresa(" +
+                                                      c.shown + ") não foi importada!"}));
+        EXPECT_TRUE(log.filter("Posição: 1 ").isEmpty());
+        EXPECT_TRUE(log.filter("posição 1 ").isEmpty());
+        EXPECT_TRUE(log.filter("já possui").isEmpty());
+        EXPECT_EQ(result.importadas, 0);
+        expectCompanyCount(1);
+    }
 }
 
 TEST_F(ImportTest, ShortLineImportsWithTheMissingFieldsEmpty)
