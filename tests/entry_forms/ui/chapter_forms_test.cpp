@@ -68,7 +68,7 @@ TEST_F(ChapterFormsTest, YearDependentCaptions)
     } cases[] = {
         {"005", "Label18", "Ano de 2024"},
         {"006", "Label1",
-         "Receita Líquida de 2023 ..............................................................."},
+         "Receita Total de 2023 ..............................................................."},
         {"13B", "Label3", "VALOR EM REAIS 2023"},
         {"13B", "Label24", "VALOR EM REAIS 2024"},
         {"014", "Label3", "Pessoal Ocupado    em 31/12/2024"},
