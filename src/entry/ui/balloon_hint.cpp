@@ -103,7 +103,9 @@ void BalloonHint::showBeside(const QRect &target, const QRect &bounds)
         m_side == PointerSide::Left ? target.right() + 1 + kSideGap : target.left() - kSideGap;
     const int tipY = target.center().y();
     // The text starts a little above the target's middle, as far as the bounds allow.
-    int y = qMin(tipY - kCorner, bounds.bottom() + 1 - height());
+    const int reach = kCorner / 2 + kSideHalf; // the tip keeps clear of the corners
+    const int preferred = qBound(reach, kCorner, qMax(reach, height() - reach));
+    int y = qMin(tipY - preferred, bounds.bottom() + 1 - height());
     y = qMax(y, bounds.top());
     m_tipOffset = tipY - y;
     setMask(QRegion(outline().toFillPolygon().toPolygon()));
