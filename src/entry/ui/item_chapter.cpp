@@ -275,7 +275,9 @@ void ItemChapterWindow::placeHeaders()
     QVector<QRect> spans;
     int height = 0;
     for (const Header &h : m_headers) {
-        QRect cells = h.code->geometry().united(h.field->geometry());
+        QRect cells = h.field->geometry();
+        if (h.code)
+            cells = cells.united(h.code->geometry());
         cells.setWidth(qMax(cells.width(), h.box->minimumSizeHint().width()));
         const QPoint left = m_headerStrip->mapFrom(this, m_content->mapTo(this, cells.topLeft()));
         spans.append(QRect(left.x(), 0, cells.width(), 0));
