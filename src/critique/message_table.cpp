@@ -341,8 +341,8 @@ const MessageDef kMensagens[] = {
     {79, "Receita de Serviços menor ou igual a(s) da(s) outra(s) atividade(s)",
      "A Receita de Serviços (códigos 021, 021A, 022 e 030 do capítulo 06) é menor ou igual a uma "
      "das receitas das outras atividades: revenda de mercadorias (código 023), venda de produtos "
-     "de fabricação própria (código 024) ou outras (código 025). A atividade principal da Empresa "
-     "deve ser a prestação de serviços.",
+     "de fabricação própria (código 024) ou de atividades agropecuárias e de construção (código "
+     "025). A atividade principal da Empresa deve ser a prestação de serviços.",
      true},
     {80, "Receita de Revenda de Mercadorias sem Custo das Mercadorias Revendidas ou vice-versa",
      "A Empresa informou Receita de Revenda de Mercadorias (código 023 do capítulo 06) sem o Custo "
@@ -470,9 +470,9 @@ const MessageDef kMensagens[] = {
     {103, "Resultado do Exercício: Receita menor que a soma das despesas",
      "A Receita Total (código 035 do capítulo 06) é menor que a soma dos Gastos com Pessoal "
      "(código 048), Custos (código 055), outros custos e despesas operacionais (código 077), "
-     "Despesas Financeiras (código 082) e Depreciação, Amortização e Provisões (códigos 083, 084 e "
-     "086). Caso as informações estejam corretas, clicar no botão \"CONFIRMA\" para confirmar o "
-     "resultado.",
+     "Despesas Financeiras (código 082), Depreciação (código 083), outras despesas "
+     "não-operacionais (código 084) e Constituição de provisões (código 086). Caso as "
+     "informações estejam corretas, clicar no botão \"CONFIRMA\" para confirmar o resultado.",
      false},
     {104, "Empresa da UF: %s com PO em 31/12 e sem Salários, Retiradas",
      "A Empresa informou Pessoal Ocupado em 31/12 na UF: %s (código %d do capítulo 14) sem "

@@ -167,7 +167,9 @@ QVector<ChapterDef> buildChapters()
         ListBuilder(d)
             .item("021", "Receita bruta de prestação de serviços")
             .item("021A", "Receita bruta de edição e de edição integrada à impressão")
-            .item("022", "Receita bruta de venda e aluguel de imóveis próprios (incorporação)")
+            .item("022",
+                  "Receita bruta de venda e aluguel de imóveis próprios (inclusive terrenos e "
+                  "loteamentos)")
             .item("023", "Receita bruta de revenda de mercadorias")
             .item("024", "Receita bruta de venda de produtos de fabricação própria (atividade "
                          "industrial)")
@@ -299,17 +301,17 @@ QVector<ChapterDef> buildChapters()
                                {"09 - GASTOS COM MATERIAIS UTILIZADOS NA PRESTAÇÃO DE SERVIÇOS ",
                                 "E EM OUTRAS ATIVIDADES NO ANO"});
         ListBuilder(d)
-            .item("049", "Materiais consumidos na prestação de serviços (exclusive combustíveis)")
-            .item("049A", "Custo dos serviços industriais de impressão executados por terceiros "
-                          "(atividade de edição)")
+            .item("049", "Material de utilização direta na prestação de serviços, mercadorias e "
+                         "material de reposição e manutenção (peças e acessórios)")
+            .item("049A", "Custo dos serviços industriais prestados por terceiros (inclusive "
+                          "impressão)")
             .item("050", "Custo das mercadorias revendidas")
             .item("051", "Combustíveis e lubrificantes consumidos")
             .item("052", "Matérias-primas consumidas na fabricação de produtos próprios")
-            .item("053", "Custo dos imóveis próprios vendidos (incorporação de imóveis)")
-            .item("054", "Materiais de manutenção e reparação de máquinas, equipamentos e "
-                         "veículos")
-            .item("054A", "Custo de programação de televisão por assinatura")
-            .total("055", "Total (049 + 049A + 050 + 051 + 052 + 053 + 054 + 054A)");
+            .item("053", "Custo dos imóveis próprios vendidos (inclusive terrenos e loteamentos)")
+            .item("054", "Custo de programação de televisão por assinatura")
+            .item("054A", "Locação de filmes (exibição cinematográfica)")
+            .total("055", "Total de custos (049 + 049A + 050 + 051 + 052 + 053 + 054 + 054A)");
         all << d;
     }
     { // 10
@@ -320,17 +322,19 @@ QVector<ChapterDef> buildChapters()
             .item("056A", "Aluguéis de máquinas, equipamentos e veículos")
             .item("057", "Serviços de manutenção e reparação de máquinas, equipamentos, veículos e "
                          "instalações prestados por terceiros")
-            .item("058", "Serviços técnico-profissionais prestados por terceiros (advocacia, "
-                         "contabilidade, consultoria, auditoria etc.)")
-            .item("059", "Serviços de informática prestados por terceiros")
-            .item("060", "Serviços de publicidade e propaganda")
+            .item("058", "Serviços de publicidade e propaganda")
+            .item("059", "Serviços prestados por profissionais liberais e autônomos (pessoas "
+                         "físicas)")
+            .item("060",
+                  "Serviços técnico-profissionais prestados por pessoas jurídicas (advocacia, "
+                  "contabilidade, consultoria, auditoria etc.)")
             .item("061", "Serviços de limpeza, conservação, vigilância e segurança prestados por "
                          "terceiros")
             .item("062", "Serviços de transporte, fretes e carretos contratados")
-            .item("063", "Serviços prestados por trabalhadores autônomos")
+            .item("063", "Serviços de informática prestados por terceiros")
             .item("064", "Serviços de mão de obra temporária ou terceirizada")
             .item("065", "Comissões pagas a representantes comerciais e corretores")
-            .item("066", "Royalties, direitos autorais e assistência técnica")
+            .item("066", "Assistência técnica e transferência de tecnologia")
             .item("067", "Prêmios de seguros")
             .item("068", "Despesas com viagens e representações")
             .item("069", "Impostos e taxas (IPTU, IPVA, taxas e contribuições diversas)")
@@ -341,8 +345,9 @@ QVector<ChapterDef> buildChapters()
             .item("073", "Contribuições a entidades de classe (sindicatos, associações e outras)")
             .item("074", "Material de expediente, de uso e consumo, de escritório e de limpeza")
             .item("074A", "Despesas com condomínio dos imóveis utilizados pela empresa")
-            .item("074B", "Taxas de franquia e de licenciamento de marcas")
-            .item("075", "Despesas com serviços bancários e de cobrança")
+            .item("074B",
+                  "Direitos autorais, franquias e royalties (inclusive licenciamento de marcas)")
+            .item("075", "Despesas com direitos de transmissão (programas, filmes e eventos)")
             .item("075B", "PIS/PASEP e COFINS incidentes sobre outras receitas")
             .item("076", "Outras despesas operacionais")
             .heading("Discriminação das outras despesas operacionais (código 076):")
@@ -374,10 +379,10 @@ QVector<ChapterDef> buildChapters()
             .item("083A", "Amortização")
             .item("084", "Outras despesas não-operacionais (perdas na alienação de bens do ativo "
                          "e outras)")
-            .item("085", "Constituição de provisões (exceto para imposto de renda e contribuição "
-                         "social)")
-            .item("086", "Provisão para imposto de renda e contribuição social sobre o lucro "
+            .item("085", "Provisão para imposto de renda e contribuição social sobre o lucro "
                          "líquido")
+            .item("086", "Constituição de provisões (exceto para imposto de renda e contribuição "
+                         "social)")
             .total("087", "Total (083 + 083A + 084 + 085 + 086)");
         all << d;
     }

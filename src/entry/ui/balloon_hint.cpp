@@ -12,6 +12,8 @@ namespace
 {
 constexpr int kPadding = 12;
 constexpr int kPointerX = 18; // where the pointer leaves the box
+constexpr int kSideHalf = 9;  // half the base of a side pointer
+constexpr int kSideGap = 2;   // between a side pointer's tip and its target
 } // namespace
 
 BalloonHint::BalloonHint(QWidget *parent) : QWidget(parent)
@@ -33,21 +35,82 @@ void BalloonHint::setLines(const QStringList &lines)
     for (const QString &line : lines)
         textWidth = qMax(textWidth, fm.horizontalAdvance(line));
     const int textHeight = int(lines.size()) * fm.lineSpacing();
-    const int boxWidth = qMax(textWidth + 2 * kPadding, kCorner + 2 * kPointerX);
-    const int boxHeight = qMax(textHeight + 2 * kPadding, kCorner);
-    if (m_pointer == Pointer::Left)
-        resize(boxWidth + kPointerHeight, boxHeight);
+    const QSize box(qMax(textWidth + 2 * kPadding, kCorner + 2 * kPointerX),
+                    qMax(textHeight + 2 * kPadding, kCorner));
+    if (m_side == PointerSide::Below)
+        resize(box.width(), box.height() + kPointerHeight);
     else
-        resize(boxWidth, boxHeight + kPointerHeight);
+        resize(box.width() + kPointerHeight, box.height());
     update();
+}
+
+void BalloonHint::setPointerSide(PointerSide side)
+{
+    if (side == m_side)
+        return;
+    const QSize box = textBox().size();
+    m_side = side;
+    m_tipOffset = kCorner;
+    if (m_side == PointerSide::Below)
+        resize(box.width(), box.height() + kPointerHeight);
+    else
+        resize(box.width() + kPointerHeight, box.height());
+    setMask(QRegion(outline().toFillPolygon().toPolygon()));
+    update();
+}
+
+QRect BalloonHint::textBox() const
+{
+    switch (m_side) {
+    case PointerSide::Left:
+        return QRect(kPointerHeight, 0, width() - kPointerHeight, height());
+    case PointerSide::Right:
+        return QRect(0, 0, width() - kPointerHeight, height());
+    case PointerSide::Below:
+        break;
+    }
+    return QRect(0, 0, width(), height() - kPointerHeight);
+}
+
+QPoint BalloonHint::tip() const
+{
+    const int offset = qBound(kCorner / 2 + kSideHalf, m_tipOffset,
+                              qMax(kCorner / 2 + kSideHalf, height() - kCorner / 2 - kSideHalf));
+    switch (m_side) {
+    case PointerSide::Left:
+        return QPoint(0, offset);
+    case PointerSide::Right:
+        return QPoint(width(), offset);
+    case PointerSide::Below:
+        break;
+    }
+    return QPoint(kPointerX / 2, height());
 }
 
 void BalloonHint::showAt(const QPoint &tip)
 {
-    if (m_pointer == Pointer::Left)
-        move(tip.x(), tip.y() - tailY());
-    else
+    if (m_side == PointerSide::Below)
         move(tip.x() - kPointerX / 2, tip.y() - height());
+    else
+        move(tip - this->tip());
+    show();
+    raise();
+}
+
+void BalloonHint::showBeside(const QRect &target, const QRect &bounds)
+{
+    const int tipX =
+        m_side == PointerSide::Left ? target.right() + 1 + kSideGap : target.left() - kSideGap;
+    const int tipY = target.center().y();
+    // The text starts a little above the target's middle, as far as the bounds allow.
+    const int reach = kCorner / 2 + kSideHalf; // the tip keeps clear of the corners
+    const int preferred = qBound(reach, kCorner, qMax(reach, height() - reach));
+    int y = qMin(tipY - preferred, bounds.bottom() + 1 - height());
+    y = qMax(y, bounds.top());
+    m_tipOffset = tipY - y;
+    setMask(QRegion(outline().toFillPolygon().toPolygon()));
+    update();
+    move(m_side == PointerSide::Left ? tipX : tipX - width(), y);
     show();
     raise();
 }
@@ -58,17 +121,18 @@ QPainterPath BalloonHint::outline() const
     QPainterPath body;
     body.addRoundedRect(QRectF(box), kCorner / 2.0, kCorner / 2.0);
     QPainterPath pointer;
-    if (m_pointer == Pointer::Left) {
-        const qreal y = tailY();
-        pointer.moveTo(box.left() + 6, y - 8);
-        pointer.lineTo(0, y);
-        pointer.lineTo(box.left() + 6, y + 8);
-        pointer.closeSubpath();
-        return body.united(pointer);
+    const QPoint t = tip();
+    if (m_side == PointerSide::Below) {
+        pointer.moveTo(kPointerX, box.bottom() - 1);
+        pointer.lineTo(t);
+        pointer.lineTo(kPointerX + 16, box.bottom() - 1);
+    } else {
+        // The base lies a pixel inside the box so the two shapes join.
+        const int edge = m_side == PointerSide::Left ? box.left() + 1 : box.right() - 1;
+        pointer.moveTo(edge, t.y() - kSideHalf);
+        pointer.lineTo(t);
+        pointer.lineTo(edge, t.y() + kSideHalf);
     }
-    pointer.moveTo(kPointerX, box.bottom() - 1);
-    pointer.lineTo(kPointerX / 2.0, height());
-    pointer.lineTo(kPointerX + 16, box.bottom() - 1);
     pointer.closeSubpath();
     return body.united(pointer);
 }
@@ -88,10 +152,10 @@ void BalloonHint::paintEvent(QPaintEvent *)
     p.drawPath(outline());
     p.setPen(palette().color(QPalette::WindowText));
     const QFontMetrics fm(font());
-    const int x = textBox().left() + kPadding;
-    int y = kPadding + fm.ascent();
+    const QRect box = textBox();
+    int y = box.top() + kPadding + fm.ascent();
     for (const QString &line : m_lines) {
-        p.drawText(x, y, line);
+        p.drawText(box.left() + kPadding, y, line);
         y += fm.lineSpacing();
     }
 }

@@ -104,10 +104,25 @@ void ItemChapterWindow::build()
     auto codeCol = [listMode](int c) { return listMode ? 0 : 2 + 2 * c; };
     auto editCol = [listMode](int c) { return listMode ? 2 : 3 + 2 * c; };
     const int lastCol = editCol(valueColumns - 1);
-    const int headerRows = m_def.columns.isEmpty() ? 0 : 1;
+    // A grid's column headers stand in a strip above the scrolling rows, so
+    // they stay in view while the rows scroll (chapters 14 and 15 have 28 rows).
+    // A chapter with a caption above its columns (05, "Ano de ...") keeps
+    // them together among its few rows.
+    const bool stickyHeaders =
+        !listMode && !m_def.columns.isEmpty() && m_def.heading.text.isEmpty();
+    const int headerRows = m_def.columns.isEmpty() || stickyHeaders ? 0 : 1;
+    if (stickyHeaders) {
+        m_headerStrip = new QWidget(this);
+        m_headerStrip->setObjectName(QStringLiteral("PanelCabecalho"));
+        m_headerStrip->setAutoFillBackground(true);
+        m_layout->insertWidget(m_layout->indexOf(m_scrollBox), m_headerStrip);
+    }
+    // The headers and a balloon follow the rows when they move or the window resizes.
+    m_content = content;
+    content->installEventFilter(this);
 
     for (int c = 0; c < m_def.columns.size(); ++c) {
-        auto *box = new QWidget(content);
+        auto *box = new QWidget(m_headerStrip ? m_headerStrip : content);
         auto *bv = new QVBoxLayout(box);
         bv->setContentsMargins(0, 0, 0, 4);
         bv->setSpacing(0);
@@ -124,8 +139,10 @@ void ItemChapterWindow::build()
         }
         if (listMode)
             grid->addWidget(box, 0, editCol(c), Qt::AlignBottom);
-        else
+        else if (!stickyHeaders)
             grid->addWidget(box, 0, codeCol(c), 1, 2, Qt::AlignBottom);
+        else
+            m_headers.append({box, nullptr, nullptr});
     }
 
     QVector<bool> rowHasItems(m_def.rows.size(), false);
@@ -173,6 +190,29 @@ void ItemChapterWindow::build()
         grid->addWidget(e, gr, editCol(it.column),
                         (listMode ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     }
+    for (int c = 0; c < m_headers.size(); ++c)
+        for (const ChapterItem &it : m_def.items)
+            if (it.column == c && !m_headers[c].field) {
+                m_headers[c].field = m_edits.value(it.variable.toUpper());
+                m_headers[c].code =
+                    content->findChild<QLabel *>(QStringLiteral("lblItem") + it.code);
+                // The column is at least as wide as its header's unbroken lines.
+                const int header = m_headers[c].box->minimumSizeHint().width();
+                const int code = m_headers[c].code ? m_headers[c].code->sizeHint().width() : 0;
+                grid->setColumnMinimumWidth(editCol(c), header - code - grid->horizontalSpacing());
+            }
+    // The strip takes its height at once, so a field brought into view when
+    // the chapter opens is not pushed out of it when the headers are placed.
+    if (m_headerStrip) {
+        int height = 0;
+        for (const Header &h : m_headers) {
+            const int span = (h.code ? h.code->sizeHint().width() : 0) + grid->horizontalSpacing() +
+                             h.field->minimumWidth();
+            height =
+                qMax(height, h.box->heightForWidth(qMax(span, h.box->minimumSizeHint().width())));
+        }
+        m_headerStrip->setFixedHeight(height);
+    }
     grid->setColumnStretch(1, 1);
     if (!listMode)
         grid->setColumnMinimumWidth(1, 180);
@@ -204,23 +244,74 @@ void ItemChapterWindow::build()
 
 void ItemChapterWindow::mostraBalao(QWidget *field, const ChapterHint &hint)
 {
-    m_balloon->setLines(hint.lines);
-    // The balloon's own size, at least the note's, at most the chapter's width.
-    m_balloon->resize(qBound(m_balloon->width(), hint.width, qMax(m_balloon->width(), width())),
-                      qMax(m_balloon->height(), hint.height));
+    m_balloonField = field;
     const QRect f(field->mapTo(this, QPoint()), field->size());
-    // Above the field with the pointer at its left end, kept inside the
-    // chapter; below the field when there is no room above.
-    m_balloon->showAt(QPoint(f.left() + 8, f.top() + 2));
-    const int x = qBound(0, m_balloon->x(), qMax(0, width() - m_balloon->width()));
-    int y = m_balloon->y();
-    if (y < 0)
-        y = qMax(0, qMin(f.bottom() + 4, height() - m_balloon->height()));
-    m_balloon->move(x, y);
+    // Beside the field, pointing at it, so that the field being typed into
+    // and the column of values with its totals stay in view: left of the
+    // field where the text fits there (the values stand at the right),
+    // otherwise right of it.
+    m_balloon->setPointerSide(BalloonHint::PointerSide::Right);
+    m_balloon->setLines(hint.lines);
+    const int roomLeft = f.left() - 2;
+    const int roomRight = width() - f.right() - 3;
+    if (m_balloon->width() > roomLeft && roomRight > roomLeft) {
+        m_balloon->setPointerSide(BalloonHint::PointerSide::Left);
+        m_balloon->setLines(hint.lines);
+    }
+    const int room =
+        m_balloon->pointerSide() == BalloonHint::PointerSide::Left ? roomRight : roomLeft;
+    // The note's own size where there is room for it, never less than its text.
+    m_balloon->resize(qBound(m_balloon->width(), hint.width, qMax(m_balloon->width(), room)),
+                      qMax(m_balloon->height(), qMin(hint.height, height())));
+    m_balloon->showBeside(f, rect());
+}
+
+void ItemChapterWindow::placeHeaders()
+{
+    if (!m_headerStrip)
+        return;
+    // Each header spans its column's code and field, wherever the rows
+    // stand in the scroll box; the strip is as tall as the tallest header.
+    QVector<QRect> spans;
+    int height = 0;
+    for (const Header &h : m_headers) {
+        QRect cells = h.field->geometry();
+        if (h.code)
+            cells = cells.united(h.code->geometry());
+        cells.setWidth(qMax(cells.width(), h.box->minimumSizeHint().width()));
+        const QPoint left = m_headerStrip->mapFrom(this, m_content->mapTo(this, cells.topLeft()));
+        spans.append(QRect(left.x(), 0, cells.width(), 0));
+        height = qMax(height, h.box->heightForWidth(cells.width()));
+    }
+    m_headerStrip->setFixedHeight(height);
+    for (int i = 0; i < m_headers.size(); ++i) {
+        QRect r = spans[i];
+        const int own = m_headers[i].box->heightForWidth(r.width());
+        r.setTop(height - own); // headers sit on the rows, as they did above them
+        r.setHeight(own);
+        m_headers[i].box->setGeometry(r);
+    }
 }
 
 bool ItemChapterWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_content &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::Move ||
+         event->type() == QEvent::LayoutRequest) &&
+        !m_followPending) {
+        // The grid places its cells after the event, so they follow once it has.
+        m_followPending = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_followPending = false;
+                placeHeaders();
+                auto it = m_hintOf.constFind(m_balloonField);
+                if (m_balloon && m_balloon->isVisible() && it != m_hintOf.constEnd())
+                    mostraBalao(m_balloonField, m_def.hints[*it]);
+            },
+            Qt::QueuedConnection);
+    }
     if (m_balloon && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut ||
                       event->type() == QEvent::MouseButtonPress)) {
         auto it = m_hintOf.constFind(watched);

@@ -32,12 +32,23 @@ private:
     void build();
     void mostraBalao(QWidget *field, const ChapterHint &hint);
     QLineEdit *makeEdit(const ChapterItem &item, QWidget *parent);
+    void placeHeaders();
 
     const ChapterDef &m_def;
     Query *m_dataset = nullptr;
     QHash<QString, QLineEdit *> m_edits; // variable (upper case) -> field
     BalloonHint *m_balloon = nullptr;
-    QHash<QObject *, int> m_hintOf; // field -> index of its hint
+    QHash<QObject *, int> m_hintOf;    // field -> index of its hint
+    QWidget *m_balloonField = nullptr; // the field the balloon points at
+    // Column headers of a grid, kept above the scroll box.
+    struct Header {
+        QWidget *box;
+        QWidget *code, *field; // the column's first item: the header spans them
+    };
+    QWidget *m_headerStrip = nullptr;
+    QVector<Header> m_headers;
+    QWidget *m_content = nullptr;
+    bool m_followPending = false;
 };
 
 // The chapter window of a chapter code ("005" ... "015"), nullptr when the

@@ -176,7 +176,7 @@ TmdiCad03A::TmdiCad03A(QWidget *parent)
     // The suffix's balloon stands to the right of the CNPJ, pointing at it.
     m_hint = new BalloonHint(this);
     m_hint->setObjectName(QStringLiteral("HintAtiv"));
-    m_hint->setPointer(BalloonHint::Pointer::Left);
+    m_hint->setPointerSide(BalloonHint::PointerSide::Left);
     m_hint->setLines({QStringLiteral("**ATENÇÃO**"), QStringLiteral("Enquanto o sufixo da sede"),
                       QStringLiteral("estiver inválido, o sistema"),
                       QStringLiteral("estará bloqueado !!!")});
@@ -246,9 +246,10 @@ void TmdiCad03A::bloqueia(bool lock)
         m_hint->hide();
         return;
     }
-    // Beside the check digits, the pointer at their right end.
+    // Beside the check digits, the pointer at their right end, the balloon
+    // rising above so that it covers nothing below the CNPJ.
     const QRect f(m_dv->mapTo(this, QPoint()), m_dv->size());
-    m_hint->showAt(QPoint(f.right() + 6, f.center().y()));
+    m_hint->showBeside(f, QRect(0, 0, width(), f.center().y() + 14));
 }
 
 void TmdiCad03A::sedeMudou()

@@ -46,3 +46,45 @@ TEST(BalloonHint, ShapedYellowBoxWithPointer)
     balloon.hide();
     EXPECT_FALSE(balloon.isVisible());
 }
+
+TEST(BalloonHint, PointerSidesPutTheTipWhereAsked)
+{
+    QWidget parent;
+    parent.resize(800, 600);
+    parent.show();
+    const QStringList lines{" **ATENÇÃO**", " Preencher somente se for o caso."};
+    const QRect target(300, 300, 120, 22);
+    const QRect bounds = parent.rect();
+    const struct {
+        BalloonHint::PointerSide side;
+        QPoint tip; // where the tip lands, in the parent
+    } cases[] = {
+        {BalloonHint::PointerSide::Below, QPoint(40, 200)},
+        {BalloonHint::PointerSide::Right, QPoint(target.left() - 2, target.center().y())},
+        {BalloonHint::PointerSide::Left, QPoint(target.right() + 3, target.center().y())},
+    };
+    for (const auto &c : cases) {
+        BalloonHint b(&parent);
+        b.setPointerSide(c.side);
+        b.setLines(lines);
+        const QRect box = b.textBox();
+        if (c.side == BalloonHint::PointerSide::Below) {
+            // As it always was: the pointer under the box, the tip given to showAt.
+            EXPECT_EQ(b.height(), box.height() + BalloonHint::kPointerHeight);
+            EXPECT_EQ(b.width(), box.width());
+            b.showAt(c.tip);
+        } else {
+            EXPECT_EQ(b.width(), box.width() + BalloonHint::kPointerHeight);
+            EXPECT_EQ(b.height(), box.height());
+            b.showBeside(target, bounds);
+            EXPECT_FALSE(b.geometry().intersects(target));
+            EXPECT_TRUE(bounds.contains(b.geometry()));
+        }
+        EXPECT_EQ(b.pos() + b.tip(), c.tip) << int(c.side);
+        // A point of the pointer a few pixels from its tip belongs to the shape.
+        const QPoint inward = c.side == BalloonHint::PointerSide::Below  ? QPoint(4, -6)
+                              : c.side == BalloonHint::PointerSide::Left ? QPoint(6, 0)
+                                                                         : QPoint(-6, 0);
+        EXPECT_TRUE(b.mask().contains(b.tip() + inward)) << int(c.side);
+    }
+}

@@ -232,6 +232,52 @@ TEST_F(ChapterFormsTest, BalloonHintsFollowTheFocus)
     EXPECT_EQ(hint->lines().value(2), "  se a empresa for uma cooperativa.");
 }
 
+TEST_F(ChapterFormsTest, BalloonsStandBesideTheFieldAndLeaveTheValuesInView)
+{
+    TmForm *form = openCompany();
+    ASSERT_TRUE(form);
+    for (const QSize size : {QSize(1024, 768), QSize(1366, 700)}) {
+        form->resize(size);
+        for (const char *code : {"006", "008"}) {
+            form->selecionaTopico(TopicoDoCapitulo(code));
+            QCoreApplication::processEvents();
+            auto *chapter = qobject_cast<ItemChapterWindow *>(form->FormAtual());
+            ASSERT_TRUE(chapter);
+            const ChapterDef &def = chapter->definition();
+            auto *balloon = chapter->findChild<BalloonHint *>(def.hintName);
+            ASSERT_TRUE(balloon);
+            auto rectOf = [chapter](QWidget *w) {
+                return QRect(w->mapTo(chapter, QPoint()), w->size());
+            };
+            for (const ChapterHint &h : def.hints) {
+                const std::string where =
+                    h.variable.toStdString() + " at " + std::to_string(size.width());
+                QLineEdit *e = chapter->edit(h.variable);
+                ASSERT_TRUE(e) << where;
+                e->setFocus();
+                QTest::keyClicks(e, "12");
+                QCoreApplication::processEvents();
+                ASSERT_TRUE(balloon->isVisible()) << where;
+                const QRect b = balloon->geometry();
+                EXPECT_TRUE(chapter->rect().contains(b)) << where;
+                // Neither the field typed into nor a total is covered.
+                EXPECT_FALSE(b.intersects(rectOf(e))) << where;
+                for (const ChapterItem &it : def.items)
+                    if (it.total)
+                        EXPECT_FALSE(b.intersects(rectOf(chapter->edit(it.variable))))
+                            << where << " covers " << it.code.toStdString();
+                // The pointer's tip touches the field's side, level with it.
+                const QPoint tip = balloon->mapTo(chapter, balloon->tip());
+                const QRect f = rectOf(e);
+                EXPECT_LE(qMin(qAbs(tip.x() - f.left()), qAbs(tip.x() - f.right())), 4) << where;
+                EXPECT_TRUE(tip.y() >= f.top() && tip.y() <= f.bottom()) << where;
+                QTest::keyClick(e, Qt::Key_Backspace);
+                QTest::keyClick(e, Qt::Key_Backspace);
+            }
+        }
+    }
+}
+
 TEST_F(ChapterFormsTest, RegionalIntroductionsFromTheOutlineOnly)
 {
     TmForm *form = openCompany();
@@ -266,6 +312,62 @@ TEST_F(ChapterFormsTest, WheelScrollsTheChapterByItsDelta)
                       QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(box->viewport(), &wheel);
     EXPECT_EQ(box->verticalScrollBar()->value(), 120);
+}
+
+TEST_F(ChapterFormsTest, RegionalColumnHeadersStayAboveTheScrollingRows)
+{
+    TmForm *form = openCompany();
+    ASSERT_TRUE(form);
+    form->resize(1000, 400);
+    const struct {
+        const char *chapter, *first, *last;
+        QStringList headers;
+    } cases[] = {
+        {"014",
+         "db014V0100",
+         "db014V0155",
+         {"Pessoal Ocupado    em 31/12/2024", "Salários, Retiradas e Outras Remunerações no Ano"}},
+        {"015",
+         "db015V0156",
+         "db015V0211",
+         {"Unidade Local de Prestação de Serviços c/ Receita Bruta no Ano",
+          "Receita Bruta de Prestação de Serviços no Ano"}},
+    };
+    for (const auto &c : cases) {
+        form->selecionaTopico(TopicoDoCapitulo(c.chapter));
+        QCoreApplication::processEvents();
+        ChapterWindow *chapter = form->FormAtual();
+        QScrollArea *box = chapter->scrollBox();
+        ASSERT_GT(box->verticalScrollBar()->maximum(), 0) << c.chapter;
+        QWidget *last = chapter->campo(c.last);
+        ASSERT_TRUE(last);
+        for (int settle = 0; settle < 2; ++settle) {
+            box->verticalScrollBar()->setValue(box->verticalScrollBar()->maximum());
+            QCoreApplication::processEvents();
+        }
+        const QRect viewport(box->viewport()->mapTo(chapter, QPoint()), box->viewport()->size());
+        auto rectOf = [chapter](QWidget *w) {
+            return QRect(w->mapTo(chapter, QPoint()), w->size());
+        };
+        EXPECT_TRUE(viewport.contains(rectOf(last))) << c.chapter;
+        // Each header is shown whole above the rows, over its column's fields.
+        const QWidget *columnFields[] = {chapter->campo(c.first), last};
+        for (int i = 0; i < 2; ++i) {
+            QLabel *header = nullptr;
+            for (QLabel *l : chapter->findChildren<QLabel *>())
+                if (l->text() == c.headers[i])
+                    header = l;
+            ASSERT_TRUE(header) << c.headers[i].toStdString();
+            EXPECT_TRUE(header->isVisible());
+            const QRect h = rectOf(header);
+            EXPECT_LE(h.bottom(), viewport.top()) << c.headers[i].toStdString();
+            EXPECT_GE(h.top(), 0);
+            EXPECT_GE(header->height(), header->heightForWidth(header->width()));
+            const QRect f = rectOf(const_cast<QWidget *>(columnFields[i]));
+            EXPECT_TRUE(h.left() <= f.left() && h.right() >= f.right())
+                << c.headers[i].toStdString() << " stands over its fields";
+        }
+    }
 }
 
 } // namespace

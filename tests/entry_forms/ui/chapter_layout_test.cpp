@@ -16,6 +16,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QTest>
 #include <QTreeWidget>
 
 namespace qov::test
@@ -163,6 +164,27 @@ TEST_F(ChapterLayoutTest, ErrorBarAndBalloonScreens)
     EXPECT_TRUE(balloon->isVisible());
     const QRect inside = QRect(QPoint(), balloon->parentWidget()->size());
     EXPECT_TRUE(inside.contains(balloon->geometry())) << "the balloon stays inside the chapter";
+
+    // At 1366 x 768, while typing: the balloons of chapters 06 and 08 beside
+    // their fields, chapter 14 scrolled to its last rows.
+    if (shots.isEmpty())
+        return;
+    form->resize(1366, 768);
+    const struct {
+        const char *chapter, *field;
+    } typing[] = {{"006", "db006V0025"}, {"006", "db006V0030"},  {"006", "db006V0021"},
+                  {"008", "db008V0040"}, {"008", "db008V0047A"}, {"014", "db014V0154"}};
+    for (const auto &t : typing) {
+        form->selecionaTopico(TopicoDoCapitulo(t.chapter));
+        QCoreApplication::processEvents();
+        QWidget *f = form->FormAtual()->campo(t.field);
+        ASSERT_TRUE(f) << t.field;
+        f->setFocus();
+        form->FormAtual()->scrollBox()->ensureWidgetVisible(f);
+        QTest::keyClicks(f, "1234567");
+        QCoreApplication::processEvents();
+        form->grab().save(QDir(shots).filePath(QStringLiteral("digitando_%1.png").arg(t.field)));
+    }
 }
 
 } // namespace
