@@ -530,8 +530,6 @@ void TFrmQovInf::questionarioFechado()
     m_questionario = nullptr;
     m_janelaQuestionario = nullptr;
     m_empresaAtual.clear();
-    // A head-office chapter closed while its suffix was pending leaves no lock behind.
-    setBloqueioSede(false);
     aplicaEstado(EmpresasSemAberta);
     // The list of the closed company goes away with its window.
     limpaListaErros();

@@ -487,13 +487,18 @@ QGroupBox *AddressBlock::buildGroup(QWidget *parent)
         grupo, QStringLiteral("DB") + code + QStringLiteral("DESC_LOG_") + m_suffix, 170);
     tipoLinha->addWidget(tipo);
     tipoLinha->addWidget(new QLabel(QStringLiteral("(rua, avenida, rodovia etc..)"), grupo));
-    tipoLinha->addSpacing(16);
-    tipoLinha->addWidget(new QLabel(QStringLiteral("Distrito Federal"), grupo));
-    tipoDF = m_chapter.lista(
-        grupo, QStringLiteral("DB") + code + QStringLiteral("DESC_LOGDF_") + m_suffix, 170);
-    tipoLinha->addWidget(tipoDF);
     tipoLinha->addStretch(1);
     g->addLayout(tipoLinha, row++, 0, 1, 4);
+    // The Federal District's list on a line of its own, so the group fits a
+    // 1024-pixel screen.
+    auto *tipoDFLinha = new QHBoxLayout;
+    tipoDFLinha->setSpacing(8);
+    tipoDFLinha->addWidget(new QLabel(QStringLiteral("Distrito Federal"), grupo));
+    tipoDF = m_chapter.lista(
+        grupo, QStringLiteral("DB") + code + QStringLiteral("DESC_LOGDF_") + m_suffix, 170);
+    tipoDFLinha->addWidget(tipoDF);
+    tipoDFLinha->addStretch(1);
+    g->addLayout(tipoDFLinha, row++, 0, 1, 4);
     lblOutro = new QLabel(QStringLiteral("ATENÇÃO: Informe o tipo e o nome do logradouro "), grupo);
     lblOutro->setObjectName(QStringLiteral("lblOutro") + m_suffix);
     QPalette red = lblOutro->palette();

@@ -57,8 +57,11 @@ void expectNothingCut(QWidget *chapter, const std::string &where)
                 << "\"";
         }
     }
-    // Fields stand side by side: none overlaps another.
-    const auto edits = chapter->findChildren<QLineEdit *>();
+    // Fields stand side by side: none overlaps another (hidden ones take no room).
+    QList<QLineEdit *> edits;
+    for (QLineEdit *e : chapter->findChildren<QLineEdit *>())
+        if (e->isVisibleTo(chapter))
+            edits << e;
     for (int i = 0; i < edits.size(); ++i)
         for (int j = i + 1; j < edits.size(); ++j) {
             const QRect a(edits[i]->mapTo(chapter, QPoint()), edits[i]->size());

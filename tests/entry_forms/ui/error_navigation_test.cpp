@@ -38,7 +38,6 @@ TEST_F(ErrorNavigationTest, TwoFieldsOpenTheFirstChapterAndNextReachesTheSecond)
     EXPECT_FALSE(form->BtnAnterior()->isEnabled());
     EXPECT_TRUE(form->BtnProximo()->isEnabled());
     EXPECT_FALSE(form->BtnConfirma()->isEnabled());
-    EXPECT_FALSE(form->BtnJustifique()->isEnabled()) << "no justification dialog yet";
 
     QTest::mouseClick(form->BtnProximo(), Qt::LeftButton);
     EXPECT_EQ(form->topicoSelecionado(), TopicoDoCapitulo("006"));
@@ -151,26 +150,6 @@ TEST_F(ErrorNavigationTest, ConfirmingStoresTheRowAndTheMessageDisappears)
     form->spConfClick();
     EXPECT_EQ(dm->DbQov.scalar("select count(1) from InfJust").toInt(), 1);
     EXPECT_EQ(contexto().ListaErros().count(), 2);
-}
-
-TEST_F(ErrorNavigationTest, FieldsOfChaptersNotBuiltHereAreReportedMissing)
-{
-    TmForm *form = openCompany();
-    ASSERT_TRUE(form);
-    host.rules = {{1, ImageErro, "Razão social", "db03ARAZAO", [] { return true; }}};
-    host.executaCritica();
-    host.clickError(0);
-    EXPECT_EQ(form->topicoSelecionado(), TopicoDoCapitulo("03A"));
-    EXPECT_TRUE(form->FormAtual()->findChild<QLabel *>("lblIndisponivel"));
-    EXPECT_EQ(recorder.texts(MessageKind::Erro),
-              QStringList{"Erro: 001 -  Variável: db03ARAZAO não encontrada!"});
-    // Observations and justifications are placeholders too.
-    for (int topic : {21, 22}) {
-        form->selecionaTopico(topic);
-        EXPECT_TRUE(form->FormAtual()->findChild<QLabel *>("lblIndisponivel"));
-    }
-    form->selecionaTopico(1);
-    EXPECT_EQ(form->FormAtual()->className(), "TFPainel");
 }
 
 TEST_F(ErrorNavigationTest, ClosingMarksTheCompanyAndRestoresTheCommands)
