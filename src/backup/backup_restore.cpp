@@ -482,6 +482,22 @@ bool TRestore::gravaEmpresa(const QString &empresa, const TabelasEmpresa &tabela
     return true;
 }
 
+QVector<Registro> TRestore::cadastrosDaCopia()
+{
+    QVector<Registro> cadastros;
+    Statement st(m_db, QStringLiteral("Select * from BkpRstInfCad "));
+    QStringList cols;
+    for (int i = 0; i < st.columnCount(); ++i)
+        cols << st.columnName(i);
+    while (st.step()) {
+        Registro r(cols);
+        for (int i = 0; i < cols.size(); ++i)
+            r.valores()[i] = st.column(i);
+        cadastros.append(r);
+    }
+    return cadastros;
+}
+
 bool TRestore::RestauraBackup()
 {
     struct Fonte {
@@ -501,16 +517,7 @@ bool TRestore::RestauraBackup()
     // The backup's companies: year check and the replace question, before anything is written.
     QVector<Registro> cadastros;
     try {
-        Statement st(m_db, QStringLiteral("Select * from BkpRstInfCad "));
-        QStringList cols;
-        for (int i = 0; i < st.columnCount(); ++i)
-            cols << st.columnName(i);
-        while (st.step()) {
-            Registro r(cols);
-            for (int i = 0; i < cols.size(); ++i)
-                r.valores()[i] = st.column(i);
-            cadastros.append(r);
-        }
+        cadastros = cadastrosDaCopia();
     } catch (const DbError &) {
         CaixaErro(QString::fromUtf8(fontes[0].falha));
         removeCopias();

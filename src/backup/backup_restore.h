@@ -132,6 +132,9 @@ public:
 
     // Deletes the work copies and their JSON dumps (all eighteen names).
     void removeCopias();
+    // Every row of the backup's company table (the "BkpRstInfCad" work copy);
+    // throws DbError.
+    QVector<Registro> cadastrosDaCopia();
 
 private:
     using TabelasEmpresa = QVector<QPair<QString, QVector<Registro>>>;

@@ -50,16 +50,7 @@ bool TRestore::ImportaAnoAnterior()
 
     QVector<Registro> cadastros;
     try {
-        Statement st(m_db, QStringLiteral("Select * from BkpRstInfCad "));
-        QStringList cols;
-        for (int i = 0; i < st.columnCount(); ++i)
-            cols << st.columnName(i);
-        while (st.step()) {
-            Registro r(cols);
-            for (int i = 0; i < cols.size(); ++i)
-                r.valores()[i] = st.column(i);
-            cadastros.append(r);
-        }
+        cadastros = cadastrosDaCopia();
     } catch (const DbError &e) {
         CaixaErro(QString::fromUtf8(kFalhaCadastro) + QStringLiteral("\r") + e.message());
         removeCopias();
