@@ -103,6 +103,15 @@ QString cnpjFormatado(const Registro &cad)
                        cad.texto(QStringLiteral("DVCNPJ")));
 }
 
+bool confirmaSubstituicao(const Registro &cad, const QString &acao)
+{
+    return CaixaConfirmacao(
+               QStringLiteral("Os dados referentes ao CNPJ \r") + cnpjFormatado(cad) +
+               QStringLiteral(" já existem no seu computador.") + QStringLiteral("\r") +
+               QStringLiteral("Estas informações serão apagadas caso se opte por ") + acao +
+               QStringLiteral(" a cópia de segurança. Deseja continuar?")) == ResultYes;
+}
+
 // ------------------------------------------------------------------ names
 
 const QStringList &tabelasBackup()
@@ -544,12 +553,7 @@ bool TRestore::RestauraBackup()
             return false;
         }
         if (existe) {
-            if (CaixaConfirmacao(
-                    QStringLiteral("Os dados referentes ao CNPJ \r") + cnpjFormatado(cad) +
-                    QStringLiteral(" já existem no seu computador.") + QStringLiteral("\r") +
-                    QStringLiteral("Estas informações serão apagadas caso se opte "
-                                   "por restaurar ") +
-                    QStringLiteral("a cópia de segurança. Deseja continuar?")) != ResultYes)
+            if (!confirmaSubstituicao(cad, QStringLiteral("restaurar")))
                 continue;
             EmpresasSubstituir << empresa;
         }

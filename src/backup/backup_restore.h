@@ -70,6 +70,9 @@ QVector<Registro> registrosDaEmpresa(Database &db, const QString &tabela, const 
 bool empresaExiste(Database &db, const QString &tabela, const QString &empresa);
 // NN.NNN.NNN/NNNN-NN of an InfCad row.
 QString cnpjFormatado(const Registro &cad);
+// Asks whether a company already in the data folder may be replaced by the
+// backup's copy; `acao` is the operation's verb ("restaurar", "importar").
+bool confirmaSubstituicao(const Registro &cad, const QString &acao);
 
 class TBackup
 {

@@ -78,12 +78,7 @@ bool TRestore::ImportaAnoAnterior()
             return false;
         }
         if (existe) {
-            if (CaixaConfirmacao(
-                    QStringLiteral("Os dados referentes ao CNPJ \r") + cnpjFormatado(cad) +
-                    QStringLiteral(" já existem no seu computador.") + QStringLiteral("\r") +
-                    QStringLiteral("Estas informações serão apagadas caso se opte "
-                                   "por importar ") +
-                    QStringLiteral("a cópia de segurança. Deseja continuar?")) != ResultYes)
+            if (!confirmaSubstituicao(cad, QStringLiteral("importar")))
                 continue;
             EmpresasSubstituir << empresa;
         }
