@@ -1,6 +1,7 @@
 // qov print: the questionnaire (filled or blank, all chapters or a choice)
 // or the error report of a company, as a PDF file.
 #include "cli/cli.h"
+#include "cli/print_command.h"
 
 #include "app/contexto_pesquisa.h"
 #include "critique/run.h"
@@ -104,10 +105,7 @@ int runPrint(Context &ctx)
     return ExitOk;
 }
 
-QOV_COMMAND("print",
-            "print EMPRESA|--blank --pdf FILE [--chapters 03A,03B,04,...,15,OBS,JUST|--all] | "
-            "print EMPRESA --errors --pdf FILE",
-            runPrint);
+QOV_COMMAND("print", kPrintCommandUsage, runPrint);
 
 } // namespace
 } // namespace qov::cli

@@ -7,8 +7,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QGuiApplication>
 #include <QLocale>
+#ifdef QOV_CLI_DRAWS_TEXT
+#include <QGuiApplication>
+#endif
 
 #include <cstdio>
 #include <cstring>
@@ -42,6 +44,7 @@ static void printUsage(QTextStream &to)
     to.flush();
 }
 
+#ifdef QOV_CLI_DRAWS_TEXT
 // The offscreen platform's remark about a missing runtime folder is no news
 // for a command-line user.
 static QtMessageHandler g_previousHandler = nullptr;
@@ -69,17 +72,20 @@ static bool drawsText(int argc, char **argv)
     }
     return false;
 }
+#endif
 
 int main(int argc, char **argv)
 {
     std::unique_ptr<QCoreApplication> application;
+#ifdef QOV_CLI_DRAWS_TEXT
     if (drawsText(argc, argv)) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         g_previousHandler = qInstallMessageHandler(withoutRuntimeDirRemark);
         application = std::make_unique<QGuiApplication>(argc, argv);
-    } else {
-        application = std::make_unique<QCoreApplication>(argc, argv);
     }
+#endif
+    if (!application)
+        application = std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication &app = *application;
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     QTextStream out(stdout);

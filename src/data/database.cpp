@@ -1,8 +1,7 @@
 #include "data/database.h"
+#include "data/key_derivation.h"
 
 #include <sqlcipher/sqlite3.h>
-
-#include <openssl/evp.h>
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -421,11 +420,7 @@ QString Database::keyFor(const QString &path)
         QCryptographicHash::hash(m_password, QCryptographicHash::Sha256) + salt;
     auto it = derivedKeys().constFind(cacheKey);
     if (it == derivedKeys().constEnd()) {
-        QByteArray key(kKeySize, '\0');
-        PKCS5_PBKDF2_HMAC_SHA1(m_password.constData(), m_password.size(),
-                               reinterpret_cast<const unsigned char *>(salt.constData()),
-                               salt.size(), kKdfIterations, kKeySize,
-                               reinterpret_cast<unsigned char *>(key.data()));
+        const QByteArray key = pbkdf2HmacSha1(m_password, salt, kKdfIterations, kKeySize);
         ++g_keyDerivations;
         it = derivedKeys().insert(cacheKey, key);
     }

@@ -4,11 +4,14 @@
 
 #include "app/messages.h"
 #include "data/dmquestionario.h"
+#include "data/key_derivation.h"
 #include "data/maintenance.h"
 #include "data/query.h"
 #include "data/settings.h"
 
 #include <sqlcipher/sqlite3.h>
+
+#include <openssl/evp.h>
 
 #include <QDir>
 #include <QFile>
@@ -39,6 +42,46 @@ int totalChanges(Database &db)
 }
 
 } // namespace
+
+TEST(KeyDerivation, AgreesWithTheLibraryAndTheStandardVectors)
+{
+    // RFC 6070's first vectors, then the library's own derivation over the
+    // cases where a hand-made one goes wrong: a password longer than a SHA-1
+    // block (hashed first), one exactly a block, an empty salt, a key that ends
+    // inside a block and one iteration.
+    EXPECT_EQ(pbkdf2HmacSha1("password", "salt", 2, 20).toHex(),
+              "ea6c014dc72d6f8ccd1ed92ace1d41f0d8de8957");
+    EXPECT_EQ(pbkdf2HmacSha1("passwordPASSWORDpassword", "saltSALTsaltSALTsaltSALTsaltSALTsalt",
+                             4096, 25)
+                  .toHex(),
+              "3d2eec4fe41c849b80c8d83662c0e44a8b291a964cf2f07038");
+    struct Case {
+        QByteArray password;
+        QByteArray salt;
+        int iterations;
+        int keySize;
+    };
+    const QByteArray salt16 = QByteArray::fromHex("00112233445566778899aabbccddeeff");
+    const Case cases[] = {
+        {"vurt847362", salt16, 64000, 32},
+        {QByteArray(64, 'k'), salt16, 1000, 32},
+        {QByteArray(65, 'k'), salt16, 1000, 32},
+        {QByteArray(200, 'z'), "", 3, 41},
+        {"", salt16, 1, 32},
+        {"senha", salt16, 2, 60},
+    };
+    for (const Case &c : cases) {
+        QByteArray expected(c.keySize, '\0');
+        ASSERT_EQ(PKCS5_PBKDF2_HMAC_SHA1(c.password.constData(), int(c.password.size()),
+                                         reinterpret_cast<const unsigned char *>(c.salt.constData()),
+                                         int(c.salt.size()), c.iterations, c.keySize,
+                                         reinterpret_cast<unsigned char *>(expected.data())),
+                  1);
+        EXPECT_EQ(pbkdf2HmacSha1(c.password, c.salt, c.iterations, c.keySize).toHex(),
+                  expected.toHex())
+            << c.password.size() << " " << c.iterations << " " << c.keySize;
+    }
+}
 
 TEST_F(DbTest, OneKeyDerivationServesEveryTableOfAFolder)
 {

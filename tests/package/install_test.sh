@@ -19,7 +19,7 @@ root="$work/root"
 control=$(dpkg-deb -f "$deb")
 grep -q '^Depends:.*libqt6widgets6' <<<"$control" || fail "Depends does not name the Qt runtime: $control"
 
-for f in usr/bin/qovinf usr/bin/qov; do
+for f in usr/bin/qovinf usr/bin/qov usr/libexec/qovaria2024/qov-print; do
   [ -x "$root/$f" ] || fail "$f missing"
 done
 for f in usr/share/applications/qovaria2024.desktop \
@@ -55,6 +55,10 @@ zcat "$root/usr/share/man/man1/qov.1.gz" | sed -e 's/\\-/-/g' -e 's/\\fB//g' -e 
 while read -r line; do
   grep -qxF -- "$line" "$work/man.txt" || fail "manual page lacks: $line"
 done < <(sed -n 's/^  //p' "$work/help.txt")
+
+# qov print hands over to the installed printing program.
+run "$root/usr/bin/qov" --home "$work/data" print --blank --pdf "$work/blank.pdf" >/dev/null || fail "qov print --blank"
+[ "$(head -c 5 "$work/blank.pdf" 2>/dev/null)" = "%PDF-" ] || fail "qov print --blank wrote no PDF"
 
 # The layout document has every position of T_DEF_INF, in order.
 expected=$(tail -n +2 "$source_dir/data/reference/T_DEF_INF.csv" | tr -d '\r' | cut -d, -f1,4)
