@@ -305,8 +305,10 @@ bool TBackup::gera(const QString &destinoEscolhido)
         TZLBArchive archive;
         archive.createArchive(construcao);
         const QDir pastaDados(m_db.directory());
+        QStringList membros;
         for (const QString &membro : membrosBackup())
-            archive.addFile(pastaDados.filePath(membro));
+            membros << pastaDados.filePath(membro);
+        archive.addFiles(membros); // the archive is written once
         archive.closeArchive();
     } catch (const ZlbError &e) {
         QFile::remove(construcao);

@@ -1,4 +1,5 @@
 #include "backup/zlb_archive.h"
+#include "backup/member_packer.h"
 
 #include "data/cp1252.h"
 #include "delivery/replacing_file.h"
@@ -402,6 +403,12 @@ void TZLBArchive::addFiles(const QStringList &fileNames)
         if (!out.write(bytes))
             throw ZlbError(UnableToOpen.arg(archive));
     };
+    // A member stored raw: its own CRC extends the file's without a second pass.
+    auto writeRaw = [&](const QByteArray &bytes, quint32 bytesCrc) {
+        crc = quint32(crc32_combine(crc, bytesCrc, z_off_t(bytes.size())));
+        if (!out.write(bytes))
+            throw ZlbError(UnableToOpen.arg(archive));
+    };
     qint64 offset = 0;
     if (!m_isNew) {
         QFile old(archive);
@@ -418,35 +425,29 @@ void TZLBArchive::addFiles(const QStringList &fileNames)
         offset = m_trailer.DirOffset;
     }
 
+    MemberPacker packer(fileNames, zlibLevel());
     for (int n = 0; n < fileNames.size(); ++n) {
+        const PackedMember member = packer.take(n);
         const QString &fileName = fileNames[n];
         TZLBEntry &entry = added[n];
-        QFile source(fileName);
-        if (!source.open(QIODevice::ReadOnly))
+        if (!member.read || member.raw.size() > qint64(0xFFFFFFFFu) - offset)
             throw ZlbError(UnableToOpen.arg(fileName));
-        const QByteArray raw = source.readAll();
-        if (raw.size() != source.size() || raw.size() > qint64(0xFFFFFFFFu) - offset)
-            throw ZlbError(UnableToOpen.arg(fileName));
-        source.close();
-        const QString updating = QStringLiteral("Updating %1").arg(fileName);
-        const QByteArray packed = zlibCompress(
-            raw, zlibLevel(), [&](qint64 done) { progress(updating, done, raw.size()); });
-
-        entry.CRC = crcOf(quint32(crc32(0, nullptr, 0)), raw.constData(), raw.size());
-        entry.UncompressedSize = quint32(raw.size());
+        entry.CRC = member.crc;
+        entry.UncompressedSize = quint32(member.raw.size());
         entry.DataOffset = quint32(offset);
-        if (!packed.isEmpty() && packed.size() < raw.size()) {
-            write(packed);
-            entry.StoredSize = quint32(packed.size());
+        if (!member.packed.isEmpty()) {
+            write(member.packed);
+            entry.StoredSize = quint32(member.packed.size());
             entry.Stored = 0;
             entry.Level = quint8(m_level);
         } else {
-            write(raw);
-            entry.StoredSize = quint32(raw.size());
+            writeRaw(member.raw, member.crc);
+            entry.StoredSize = quint32(member.raw.size());
             entry.Stored = 1;
             entry.Level = 0;
         }
         offset += entry.StoredSize;
+        progress(QStringLiteral("Updating %1").arg(fileName), member.raw.size(), member.raw.size());
     }
 
     QByteArray list;
