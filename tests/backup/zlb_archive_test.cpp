@@ -432,6 +432,54 @@ TEST_F(ZlbArchiveTest, CommandLineAddListExtract)
     EXPECT_EQ(run({"archive", "extract", archivePath}), 2);
 }
 
+TEST_F(ZlbArchiveTest, ManyMembersAddedAtOnceKeepTheirOrderAndAFailureWritesNothing)
+{
+    // Members of very different sizes are packed side by side and finish out
+    // of order; the archive must still hold them in the order given.
+    QStringList files;
+    QVector<QByteArray> contents;
+    for (int i = 0; i < 24; ++i) {
+        const QByteArray data = i % 3 == 0   ? randomData(200000 + i * 1000)
+                                : i % 3 == 1 ? textData(1 + i * 40)
+                                             : QByteArray();
+        const QString file = src + QString("/M%1.bin").arg(i, 2, 10, QChar('0'));
+        writeFile(file, data);
+        files << file;
+        contents << data;
+    }
+    const QStringList entriesBefore = folderEntries(dir.path());
+    const QString unreadable = src + "/Missing.bin";
+    QStringList withMissing = files;
+    withMissing.insert(13, unreadable);
+    {
+        TZLBArchive a;
+        a.createArchive(archivePath);
+        EXPECT_EQ(errorOf<ZlbError>([&] { a.addFiles(withMissing); }),
+                  "Unable to open file (" + unreadable + ")");
+    }
+    EXPECT_FALSE(QFile::exists(archivePath));
+    EXPECT_EQ(folderEntries(dir.path()), entriesBefore); // no temporary file left
+
+    TZLBArchive a;
+    a.createArchive(archivePath);
+    a.addFiles(files);
+    ASSERT_EQ(a.entryCount(), files.size());
+    quint32 offset = 0;
+    for (int i = 0; i < files.size(); ++i) {
+        TZLBEntry e;
+        a.getEntry(i, e);
+        EXPECT_EQ(e.FileName, QFileInfo(files[i]).fileName());
+        EXPECT_EQ(e.DataOffset, offset);
+        EXPECT_EQ(e.CRC, crcOf(contents[i]));
+        EXPECT_EQ(int(e.Stored), i % 3 == 1 ? 0 : 1) << i;
+        offset += e.StoredSize;
+    }
+    a.setCheckCRC(true);
+    a.extractAll(out);
+    for (int i = 0; i < files.size(); ++i)
+        EXPECT_EQ(readAll(out + '/' + QFileInfo(files[i]).fileName()), contents[i]) << i;
+}
+
 // A folder's files with their contents, hidden ones included.
 QMap<QString, QByteArray> snapshot(const QString &folder)
 {
