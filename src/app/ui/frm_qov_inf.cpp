@@ -1,5 +1,7 @@
 #include "app/ui/frm_qov_inf.h"
 
+#include <utility>
+
 #include "app/bloqueio.h"
 #include "app/calculator.h"
 #include "app/critica.h"
@@ -530,6 +532,11 @@ void TFrmQovInf::questionarioFechado()
     m_questionario = nullptr;
     m_janelaQuestionario = nullptr;
     m_empresaAtual.clear();
+    // The head-office chapter locks the shell while its suffix is invalid; the
+    // lock cannot outlive the questionnaire, which alone can lift it. A pending
+    // operation of the activity chapter keeps its own lock.
+    if (std::exchange(m_bloqueioSede, false) && OperacaoPendente.isEmpty())
+        setBloqueioSede(false);
     aplicaEstado(EmpresasSemAberta);
     // The list of the closed company goes away with its window.
     limpaListaErros();
@@ -592,6 +599,7 @@ void TFrmQovInf::reavaliaListaEmpresas(bool tambemBackupEEntrega)
 
 void TFrmQovInf::setBloqueioSede(bool bloqueia)
 {
+    m_bloqueioSede = bloqueia;
     m_toolBar->setEnabled(!bloqueia);
     m_lista->setEnabled(!bloqueia);
     m_mnFerramentas->setEnabled(!bloqueia);

@@ -226,6 +226,7 @@ private:
     std::unique_ptr<QPrinter> m_printer; // made on first use: asking the print system costs time
     bool m_encerrado = false;
     bool m_exibida = false;
+    bool m_bloqueioSede = false; // the head-office chapter's lock (invalid suffix)
     bool m_alturaAjustada = false;
 
     QToolBar *m_toolBar = nullptr;

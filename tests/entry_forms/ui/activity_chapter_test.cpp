@@ -557,6 +557,37 @@ TEST_F(ActivityChapterShellTest, MainWindowLockedWhileActivityOneIsPending)
     EXPECT_TRUE(form->outline()->isEnabled());
 }
 
+TEST_F(ActivityChapterShellTest, HeadOfficeLockEndsWithTheQuestionnaire)
+{
+    // An invalid head-office suffix locks the toolbar, the error list and
+    // "&Ferramentas" but not "&Arquivo": the company can still be closed, and
+    // the lock must go with it.
+    ASSERT_TRUE(criaEmpresa(*dm, "12345678", "0001", "95"));
+    TmForm::setPresenter([this](TmForm *f) { w->mdiArea()->addSubWindow(f)->showMaximized(); });
+    auto *form = new TmForm(hostDe(*w));
+    TmForm::present(form);
+    TmForm::setPresenter({});
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    form->selecionaTopico(TopicoDoCapitulo("03A"));
+    auto *sede = form->FormAtual()->findChild<QLineEdit *>("db03ASEDE");
+    ASSERT_TRUE(sede);
+    sede->setFocus();
+    sede->selectAll();
+    QTest::keyClicks(sede, "000");
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(w->toolBar()->isEnabled());
+    ASSERT_TRUE(w->menuItem(TFrmQovInf::Fechar)->isEnabled());
+
+    w->menuItem(TFrmQovInf::Fechar)->trigger();
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(TmForm::instance(), nullptr);
+    EXPECT_TRUE(w->toolBar()->isEnabled());
+    EXPECT_FALSE(w->bloqueado());
+    EXPECT_TRUE(w->menuItem(TFrmQovInf::Abrir)->isEnabled());
+}
+
 // Not a test: pictures of chapter 04 and of both CNAE dialogs for a person to
 // look at. Run it under a virtual display:
 //   QOV_SCREENSHOTS=/tmp/shots QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1366x768x24" \
