@@ -169,8 +169,7 @@ void BM_ArchiveAddBackup(benchmark::State &state)
         QFile::remove(archive);
         TZLBArchive a;
         a.createArchive(archive);
-        for (const QString &f : files)
-            a.addFile(f);
+        a.addFiles(files); // written once, as the backup does
         a.closeArchive();
     }
 }
