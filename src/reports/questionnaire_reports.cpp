@@ -471,12 +471,21 @@ void montaRelatorioErros(ReportDocument &doc, const Query *cad, const QStringLis
     doc.addMemo(erros.join(QLatin1Char('\n')), b.body, 1);
 }
 
-void pintaDocumento(const ReportDocument &doc, QPagedPaintDevice &device)
+void pintaDocumento(const ReportDocument &doc, QPagedPaintDevice &device,
+                    const std::function<bool(int pagina, int total)> &andamento)
 {
     QPainter p(&device);
     if (!p.isActive())
         throw ReportError{QStringLiteral("O dispositivo de impressão não pôde ser aberto.")};
-    doc.paint(p, [&device] { return device.newPage(); });
+    const int total = andamento ? doc.pageCount() : 0;
+    int pagina = 1;
+    if (andamento && !andamento(pagina, total))
+        return;
+    doc.paint(p, [&] {
+        if (andamento && !andamento(++pagina, total))
+            return false;
+        return device.newPage();
+    });
 }
 
 namespace

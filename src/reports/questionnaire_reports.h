@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
+
 class QPagedPaintDevice;
 
 namespace qov
@@ -69,7 +71,10 @@ void montaRelatorioErros(ReportDocument &doc, const Query *cad, const QStringLis
                          const PrintContext &ctx);
 
 // Paints a document onto a paged device whose page layout is set.
-void pintaDocumento(const ReportDocument &doc, QPagedPaintDevice &device);
+// `andamento`, when given, hears each page (from 1) and the page count before
+// the page is painted; answering false stops the painting there.
+void pintaDocumento(const ReportDocument &doc, QPagedPaintDevice &device,
+                    const std::function<bool(int pagina, int total)> &andamento = {});
 
 // Writes the questionnaire of `empresa` (empty: blank) as a PDF file; the
 // file is replaced only when the whole document was written. Answers the

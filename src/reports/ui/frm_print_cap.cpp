@@ -9,11 +9,13 @@
 #include "reports/report_layer.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -48,18 +50,60 @@ std::unique_ptr<QPrinter> impressoraPdf()
 // (nothing may be thrown through the preview's signal).
 struct Pintura {
     QString erro;
-    template <class Build> void operator()(QPrinter *printer, Build build)
+    template <class Build>
+    void operator()(QPrinter *printer, Build build,
+                    const std::function<bool(int, int)> &andamento = {})
     {
         try {
             ReportDocument doc(printer);
             build(doc);
-            pintaDocumento(doc, *printer);
+            pintaDocumento(doc, *printer, andamento);
         } catch (const DbError &e) {
             erro = e.message();
         } catch (const ReportError &e) {
             erro = e.message;
         }
     }
+};
+
+// The progress window shown while a report goes straight to the printer; its
+// button stops the pages not yet sent (and the whole job where the printer
+// can abort one).
+class AndamentoImpressao
+{
+public:
+    AndamentoImpressao(QWidget *parent, QPrinter *printer) : m_dialogo(parent), m_printer(printer)
+    {
+        m_dialogo.setObjectName(QStringLiteral("ProgressoImpressao"));
+        m_dialogo.setWindowTitle(QStringLiteral("Printing progress"));
+        m_dialogo.setCancelButtonText(QStringLiteral("Cancelar"));
+        m_dialogo.setWindowModality(Qt::WindowModal);
+        m_dialogo.setMinimumDuration(0);
+        m_dialogo.setAutoReset(false);
+        m_dialogo.setAutoClose(false);
+    }
+
+    // Before each page; false once the user cancelled.
+    bool operator()(int pagina, int total)
+    {
+        m_dialogo.setMaximum(total);
+        m_dialogo.setLabelText(QStringLiteral("Imprimindo página %1 de %2").arg(pagina).arg(total));
+        if (!m_dialogo.isVisible())
+            m_dialogo.show();
+        m_dialogo.setValue(pagina - 1);
+        QCoreApplication::processEvents(); // draws the window and hears its button
+        if (m_dialogo.wasCanceled() && !m_cancelado) {
+            m_cancelado = true;
+            m_printer->abort();
+        }
+        return !m_cancelado;
+    }
+    bool cancelado() const { return m_cancelado; }
+
+private:
+    QProgressDialog m_dialogo;
+    QPrinter *m_printer;
+    bool m_cancelado = false;
 };
 
 } // namespace
@@ -219,8 +263,10 @@ void ImprimeErros(QWidget *parent, const QString &empresa, int copias, QPrinter 
         const int pedidas = printer->copyCount();
         setupPage(*printer);
         printer->setCopyCount(1);
-        for (int i = 0; i < std::max(1, copias) && pintura.erro.isEmpty(); ++i)
-            pintura(printer, monta);
+        AndamentoImpressao andamento(parent, printer);
+        for (int i = 0; i < std::max(1, copias) && pintura.erro.isEmpty() && !andamento.cancelado();
+             ++i)
+            pintura(printer, monta, std::ref(andamento));
         printer->setCopyCount(pedidas);
     }
     if (!pintura.erro.isEmpty())

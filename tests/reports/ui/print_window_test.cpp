@@ -15,9 +15,11 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace qov::test
 {
@@ -195,6 +197,68 @@ TEST_F(PrintWindow, LongErrorListFlowsOverPagesWithoutLosingALine)
     for (int n = 1; n <= pages; ++n)
         EXPECT_TRUE(text.contains(QString("Página %1 de %2").arg(n).arg(pages))) << n;
     EXPECT_EQ(text.count("RELATÓRIO DE ERROS"), pages + 1); // page headers and the title band
+}
+
+// Straight to the printer, the error report shows the printer's progress
+// window page by page; its button stops the pages not yet sent.
+TEST_F(PrintWindow, ErrorsPrintedToThePrinterShowProgressAndCanBeCancelled)
+{
+    ErrorList &lista = contexto().ListaErros();
+    lista.clear();
+    for (int i = 1; i <= 250; ++i)
+        lista.add(QString(" %1: Mensagem de teste número %2 com um texto longo o bastante para "
+                          "ocupar boa parte da linha do relatório de erros.")
+                      .arg(i, 3, 10, QChar('0'))
+                      .arg(i),
+                  0, i);
+    QTemporaryDir out;
+    QWidget janela;
+    janela.show();
+    for (const bool cancela : {false, true}) {
+        SCOPED_TRACE(cancela ? "cancelled" : "whole");
+        QPrinter impressora(QPrinter::HighResolution);
+        impressora.setOutputFormat(QPrinter::PdfFormat);
+        impressora.setOutputFileName(out.filePath(cancela ? "cancelada.pdf" : "inteira.pdf"));
+        QStringList titulos, rotulos;
+        QTimer olheiro;
+        olheiro.setInterval(0);
+        QObject::connect(&olheiro, &QTimer::timeout, [&] {
+            auto *d = janela.findChild<QProgressDialog *>("ProgressoImpressao");
+            if (!d || !d->isVisible() || rotulos.contains(d->labelText()))
+                return;
+            titulos << d->windowTitle();
+            rotulos << d->labelText();
+            if (cancela && d->labelText().startsWith("Imprimindo página 2 "))
+                d->findChild<QPushButton *>()->click();
+        });
+        olheiro.start();
+        recorder.clear();
+        ImprimeErros(&janela, "11222333", 1, &impressora);
+        olheiro.stop();
+        EXPECT_TRUE(recorder.entries.isEmpty()) << "no failure box";
+        ASSERT_FALSE(rotulos.isEmpty()) << "no progress window seen";
+        EXPECT_EQ(titulos.first(), "Printing progress");
+        const int total = rotulos.first().section(' ', -1).toInt();
+        EXPECT_GE(total, 3);
+        EXPECT_EQ(rotulos.first(), QString("Imprimindo página 1 de %1").arg(total));
+        // What reached the printer: every page, or those before the cancel.
+        QProcess info;
+        info.start("pdfinfo", {impressora.outputFileName()});
+        info.waitForFinished(30000);
+        const QString paginas =
+            QString::fromUtf8(info.readAllStandardOutput()).section("Pages:", 1).section('\n', 0, 0);
+        if (cancela) {
+            EXPECT_EQ(rotulos.last(), QString("Imprimindo página 2 de %1").arg(total));
+            EXPECT_EQ(paginas.trimmed().toInt(), 1);
+        } else {
+            EXPECT_EQ(rotulos.size(), total);
+            EXPECT_EQ(rotulos.last(), QString("Imprimindo página %1 de %1").arg(total));
+            EXPECT_EQ(paginas.trimmed().toInt(), total);
+        }
+        EXPECT_EQ(janela.findChild<QProgressDialog *>("ProgressoImpressao"), nullptr)
+            << "the window goes when printing ends";
+    }
+    lista.clear();
 }
 
 } // namespace
