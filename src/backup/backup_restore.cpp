@@ -258,7 +258,7 @@ bool TBackup::gera(const QString &destinoEscolhido)
     removeWorkCopies(m_db, copias);
     m_db.releaseAll();
     try {
-        copyTables(m_db, tabelasBackup(), kPrefixo);
+        copyCompanyTables(m_db, tabelasBackup(), kPrefixo, empresa);
     } catch (const DbError &) {
         CaixaErro(QStringLiteral("Não foi possível copiar as tabelas do sistema"));
         return false;

@@ -700,6 +700,11 @@ void Database::writeDescriptor(const TableDef &def) const
         throw DbError(QStringLiteral("Não foi possível gravar %1").arg(f.fileName()), def.name);
 }
 
+TableDef Database::tableDefinition(const QString &table) const
+{
+    return readDescriptor(table);
+}
+
 TableDef Database::readDescriptor(const QString &table) const
 {
     QFile f(indexFile(table));
@@ -932,6 +937,8 @@ void Database::repairTable(const QString &table)
 void Database::optimizeTable(const QString &table)
 {
     const QString alias = quotedAliasFor(table);
+    // VACUUM attaches a scratch database of its own: it needs a free slot.
+    makeRoom({findAttached(table)->alias});
     execute("VACUUM " + alias);
 }
 

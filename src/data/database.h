@@ -90,6 +90,7 @@ public:
     QString dataFile(const QString &table) const;  // the .dat path (existing spelling if any)
     QString indexFile(const QString &table) const; // the .idx path
     void createTable(const TableDef &def);         // throws when the files exist
+    TableDef tableDefinition(const QString &table) const; // as its descriptor (.idx) gives it
     void createMissingTables();                    // every table of the schema
     void dropTable(const QString &table);          // detach and delete its files
     // Detach so its files may be copied: T.dat is then complete on its own (a

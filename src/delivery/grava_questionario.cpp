@@ -170,7 +170,7 @@ bool ExportaQuestionario::GravaQuestionario(const LinhaCadastro &cad,
     m_empacotado = false;
     m_anoComparado = m_ano;
     m_copiaInterrompida = false;
-    const bool ok = CopiaTabelas() && FiltraEmpresa(empresa) && GeraPacote(cad, escolhePasta);
+    const bool ok = CopiaTabelas(empresa) && FiltraEmpresa(empresa) && GeraPacote(cad, escolhePasta);
     if (!ok) {
         // A missing or uncopyable table ends the command after its own error.
         if (!m_copiaInterrompida)
@@ -181,7 +181,7 @@ bool ExportaQuestionario::GravaQuestionario(const LinhaCadastro &cad,
     return ok;
 }
 
-bool ExportaQuestionario::CopiaTabelas()
+bool ExportaQuestionario::CopiaTabelas(const QString &empresa)
 {
     const QDir dir(m_db.directory());
     for (const char *ext : {".dat", ".idx"}) {
@@ -197,7 +197,7 @@ bool ExportaQuestionario::CopiaTabelas()
         }
     }
     try {
-        copyTables(m_db, TabelasQuestionario(), kPrefixo);
+        copyCompanyTables(m_db, TabelasQuestionario(), kPrefixo, empresa);
     } catch (const DbError &e) {
         CaixaErro(QStringLiteral("ERRO na criação da Tabela: ") +
                   QDir::toNativeSeparators(dir.filePath(e.table() + QStringLiteral(".dat"))));

@@ -66,7 +66,7 @@ public:
     // after a missing or uncopyable table, which ends silently) and ApagaCopias.
     bool GravaQuestionario(const LinhaCadastro &cad, const EscolhePasta &escolhePasta);
 
-    bool CopiaTabelas();
+    bool CopiaTabelas(const QString &empresa);
     bool FiltraEmpresa(const QString &empresa);
     bool GeraPacote(const LinhaCadastro &cad, const EscolhePasta &escolhePasta);
     void ReparaCopias();

@@ -64,27 +64,42 @@ QStringList workCopyNames(const QString &prefix, const QStringList &tables)
     return out;
 }
 
-void copyTables(Database &db, const QStringList &tables, const QString &prefix)
+void copyCompanyTables(Database &db, const QStringList &tables, const QString &prefix,
+                       const QString &empresa)
 {
     QStringList made;
     try {
         for (const QString &table : tables) {
             const QString copy = workCopyName(prefix, table);
-            db.releaseTable(table);
             removeWorkCopies(db, {copy});
-            made << copy;
-            const QString sources[] = {db.dataFile(table), db.indexFile(table)};
-            for (const QString &source : sources) {
-                const QString target =
-                    QDir(db.directory()).filePath(copy + '.' + QFileInfo(source).suffix());
+            for (const QString &source : {db.dataFile(table), db.indexFile(table)})
                 if (!QFileInfo::exists(source))
                     throw DbError(
                         QStringLiteral("Tabela %1 não encontrada (%2)").arg(table, source), copy);
-                if (!QFile::copy(source, target))
-                    throw DbError(
-                        QStringLiteral("Não foi possível copiar %1 para %2").arg(source, target),
-                        copy);
-            }
+            TableDef def = db.tableDefinition(table);
+            def.name = copy;
+            made << copy;
+            db.createTable(def);
+            const QString descriptor = QDir(db.directory()).filePath(copy + QStringLiteral(".idx"));
+            if (!QFile::remove(descriptor) || !QFile::copy(db.indexFile(table), descriptor))
+                throw DbError(QStringLiteral("Não foi possível copiar %1 para %2")
+                                  .arg(db.indexFile(table), descriptor),
+                              copy);
+            // A work copy is thrown away whenever anything fails: it needs
+            // neither a rollback journal nor flushes to the disk while filled.
+            const QString schema = quoted(schemaOf(db, copy));
+            db.execute(QStringLiteral("PRAGMA %1.journal_mode = OFF").arg(schema));
+            db.execute(QStringLiteral("PRAGMA %1.synchronous = OFF").arg(schema));
+            QStringList columns;
+            for (const ColumnDef &c : def.columns)
+                columns << quoted(c.name);
+            const QString list = columns.join(QLatin1Char(','));
+            db.execute(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 WHERE EMPRESA = :pEmpresa")
+                           .arg(quoted(copy), list, quoted(table)),
+                       Params{{QStringLiteral("pEmpresa"), empresa}});
+            // A connection holds ten files at most: each pair goes once filled.
+            db.releaseTable(copy);
+            db.releaseTable(table);
         }
     } catch (...) {
         removeWorkCopies(db, made);

@@ -1,8 +1,9 @@
 #pragma once
-// Work copies of company tables: whole table files copied in the data folder
-// under a prefix ("G" for the delivery file, "BkpRst" for backups), cut down to
-// one company and compacted, so that no other company's rows survive in them,
-// not even in free pages.
+// Work copies of company tables in the data folder under a prefix ("G" for the
+// delivery file, "BkpRst" for backups): new table files with the tables'
+// columns, indexes and descriptors that receive one company's rows, so that no
+// other company's rows are ever in them, not even in free pages, and the copy
+// costs the same in a folder of one company or of fifty thousand.
 #include "data/database.h"
 
 #include <QString>
@@ -18,14 +19,17 @@ const QStringList &workCopyExtensions(); // ".dat", ".idx", ".dbk", ".ibk", ".js
 QString workCopyName(const QString &prefix, const QString &table);
 QStringList workCopyNames(const QString &prefix, const QStringList &tables);
 
-// Releases each table and copies T.dat / T.idx to prefix + T (an older copy is
-// replaced). Throws DbError (its table() names the failing copy) and then
-// leaves none of the copies this call made.
-void copyTables(Database &db, const QStringList &tables, const QString &prefix);
+// Makes prefix + T for each table T: a new table file with T's definition,
+// T.idx copied byte for byte, and the rows of `empresa` (the root bound as a
+// parameter). An older copy is replaced. Throws DbError (its table() names the
+// failing copy) and then leaves none of the copies this call made.
+void copyCompanyTables(Database &db, const QStringList &tables, const QString &prefix,
+                       const QString &empresa);
 
 // Deletes every row of another company (the root bound as a parameter; rows
 // without a root go too), compacts each copy and checks that its free-page
-// count is 0. Throws DbError when a statement fails or a copy keeps free pages.
+// count is 0: the guard that a copy holds one company and nothing else. Throws
+// DbError when a statement fails or a copy keeps free pages.
 void keepOnlyCompany(Database &db, const QStringList &copies, const QString &empresa);
 
 // Pages of the table's file that hold no live data (deleted rows may survive there).
