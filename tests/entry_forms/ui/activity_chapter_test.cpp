@@ -521,18 +521,25 @@ protected:
         LimpaBancoPadrao();
         DbTest::TearDown();
     }
+    // A registered company's questionnaire in the main window's work area.
+    TmForm *abreQuestionario()
+    {
+        if (!criaEmpresa(*dm, "12345678", "0001", "95"))
+            return nullptr;
+        TmForm::setPresenter([this](TmForm *f) { w->mdiArea()->addSubWindow(f)->showMaximized(); });
+        auto *form = new TmForm(hostDe(*w));
+        TmForm::present(form);
+        TmForm::setPresenter({});
+        return QTest::qWaitForWindowExposed(w.get()) ? form : nullptr;
+    }
     std::unique_ptr<TFrmQovInf> w;
     std::unique_ptr<TDmquestionario> dm;
 };
 
 TEST_F(ActivityChapterShellTest, MainWindowLockedWhileActivityOneIsPending)
 {
-    ASSERT_TRUE(criaEmpresa(*dm, "12345678", "0001", "95"));
-    TmForm::setPresenter([this](TmForm *f) { w->mdiArea()->addSubWindow(f)->showMaximized(); });
-    auto *form = new TmForm(hostDe(*w));
-    TmForm::present(form);
-    TmForm::setPresenter({});
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    TmForm *form = abreQuestionario();
+    ASSERT_TRUE(form);
     form->selecionaTopico(TopicoDoCapitulo("004"));
     auto *c = qobject_cast<TmdiCad004 *>(form->FormAtual());
     ASSERT_TRUE(c);
@@ -562,12 +569,8 @@ TEST_F(ActivityChapterShellTest, HeadOfficeLockEndsWithTheQuestionnaire)
     // An invalid head-office suffix locks the toolbar, the error list and
     // "&Ferramentas" but not "&Arquivo": the company can still be closed, and
     // the lock must go with it.
-    ASSERT_TRUE(criaEmpresa(*dm, "12345678", "0001", "95"));
-    TmForm::setPresenter([this](TmForm *f) { w->mdiArea()->addSubWindow(f)->showMaximized(); });
-    auto *form = new TmForm(hostDe(*w));
-    TmForm::present(form);
-    TmForm::setPresenter({});
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    TmForm *form = abreQuestionario();
+    ASSERT_TRUE(form);
     form->selecionaTopico(TopicoDoCapitulo("03A"));
     auto *sede = form->FormAtual()->findChild<QLineEdit *>("db03ASEDE");
     ASSERT_TRUE(sede);
