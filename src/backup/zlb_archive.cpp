@@ -398,16 +398,18 @@ void TZLBArchive::addFiles(const QStringList &fileNames)
     if (!out.open())
         throw ZlbError(UnableToOpen.arg(archive));
     quint32 crc = quint32(crc32(0, nullptr, 0));
-    auto write = [&](const QByteArray &bytes) {
-        crc = crcOf(crc, bytes.constData(), bytes.size());
+    auto put = [&](const QByteArray &bytes) {
         if (!out.write(bytes))
             throw ZlbError(UnableToOpen.arg(archive));
+    };
+    auto write = [&](const QByteArray &bytes) {
+        crc = crcOf(crc, bytes.constData(), bytes.size());
+        put(bytes);
     };
     // A member stored raw: its own CRC extends the file's without a second pass.
     auto writeRaw = [&](const QByteArray &bytes, quint32 bytesCrc) {
         crc = quint32(crc32_combine(crc, bytesCrc, z_off_t(bytes.size())));
-        if (!out.write(bytes))
-            throw ZlbError(UnableToOpen.arg(archive));
+        put(bytes);
     };
     qint64 offset = 0;
     if (!m_isNew) {

@@ -31,6 +31,15 @@ QString schemaOf(Database &db, const QString &table)
     throw DbError(QStringLiteral("Tabela %1 não está aberta").arg(table), table);
 }
 
+// A work copy is thrown away whenever anything fails: it needs neither a
+// rollback journal nor flushes to the disk while it is filled or cut down.
+void withoutJournal(Database &db, const QString &copy)
+{
+    const QString schema = quoted(schemaOf(db, copy));
+    db.execute(QStringLiteral("PRAGMA %1.journal_mode = OFF").arg(schema));
+    db.execute(QStringLiteral("PRAGMA %1.synchronous = OFF").arg(schema));
+}
+
 void removeFiles(const QString &folder, const QString &copy)
 {
     const QDir dir(folder);
@@ -85,11 +94,7 @@ void copyCompanyTables(Database &db, const QStringList &tables, const QString &p
                 throw DbError(QStringLiteral("Não foi possível copiar %1 para %2")
                                   .arg(db.indexFile(table), descriptor),
                               copy);
-            // A work copy is thrown away whenever anything fails: it needs
-            // neither a rollback journal nor flushes to the disk while filled.
-            const QString schema = quoted(schemaOf(db, copy));
-            db.execute(QStringLiteral("PRAGMA %1.journal_mode = OFF").arg(schema));
-            db.execute(QStringLiteral("PRAGMA %1.synchronous = OFF").arg(schema));
+            withoutJournal(db, copy);
             QStringList columns;
             for (const ColumnDef &c : def.columns)
                 columns << quoted(c.name);
@@ -110,11 +115,7 @@ void copyCompanyTables(Database &db, const QStringList &tables, const QString &p
 void keepOnlyCompany(Database &db, const QStringList &copies, const QString &empresa)
 {
     for (const QString &copy : copies) {
-        // A work copy is thrown away whenever anything fails: it needs neither a
-        // rollback journal nor flushes to the disk while it is cut down.
-        const QString schema = quoted(schemaOf(db, copy));
-        db.execute(QStringLiteral("PRAGMA %1.journal_mode = OFF").arg(schema));
-        db.execute(QStringLiteral("PRAGMA %1.synchronous = OFF").arg(schema));
+        withoutJournal(db, copy);
         db.execute(QStringLiteral("DELETE FROM %1 WHERE EMPRESA IS NULL OR EMPRESA <> :pEmpresa")
                        .arg(quoted(copy)),
                    Params{{QStringLiteral("pEmpresa"), empresa}});
