@@ -10,6 +10,8 @@
 
 #include <QFileInfo>
 
+#include <functional>
+
 namespace qov::cli
 {
 namespace
@@ -112,12 +114,16 @@ int runBackup(Context &ctx)
     return backup.GeraBackup(QFileInfo(dir).absoluteFilePath()) ? ExitOk : ExitRefused;
 }
 
-int runRestore(Context &ctx)
+// restore and import-previous: `posicionais` positional arguments (the file
+// first) and --yes/--no, the folder's tables open and the program's messages on
+// the console while `trabalho` runs; it answers whether something was written.
+int comArquivoDeBackup(Context &ctx, int posicionais, const char *uso,
+                       const std::function<bool(Database &, const QStringList &)> &trabalho)
 {
     QStringList pos;
     bool sim = false, nao = false;
-    if (!leArgumentos(ctx.args, pos, sim, nao) || pos.size() != 1) {
-        ctx.err << "usage: qov restore FILE [--yes|--no]\n";
+    if (!leArgumentos(ctx.args, pos, sim, nao) || pos.size() != posicionais) {
+        ctx.err << uso;
         return ExitUsage;
     }
     Database db;
@@ -125,48 +131,55 @@ int runRestore(Context &ctx)
         return ExitRefused;
     CliMessages messages(ctx, sim);
     ScopedMessages scope(&messages);
-    // Every company of the file is chosen; the restore skips those of another year.
-    const bool ok = restauraArquivo(db, pos.first(), [](TRestore &r) {
-        for (const auto &e : r.empresasDoBackup())
-            if (!r.Empresas.contains(e.first))
-                r.Empresas << e.first;
-        return true;
-    });
-    return ok ? ExitOk : ExitRefused;
+    return trabalho(db, pos) ? ExitOk : ExitRefused;
+}
+
+// A restore from the command line takes every company of the file; the
+// restore itself skips those of another year.
+bool escolheTodas(TRestore &restore)
+{
+    for (const auto &e : restore.empresasDoBackup())
+        if (!restore.Empresas.contains(e.first))
+            restore.Empresas << e.first;
+    return true;
+}
+
+int runRestore(Context &ctx)
+{
+    auto restaura = [](Database &db, const QStringList &pos) {
+        return restauraArquivo(db, pos.first(), escolheTodas);
+    };
+    return comArquivoDeBackup(ctx, 1, "usage: qov restore FILE [--yes|--no]\n", restaura);
+}
+
+// The previous-year import takes the one root named, which the file must hold.
+bool escolheRaiz(TRestore &restore, const QString &raiz)
+{
+    bool consta = false;
+    try {
+        for (const auto &e : restore.empresasDoBackup())
+            consta = consta || e.first == raiz;
+    } catch (const DbError &) {
+        CaixaErro(QStringLiteral("Não foi possível  abrir a tabela BkpRstInfCad"));
+        return false;
+    }
+    if (!consta) {
+        CaixaInformacao(QStringLiteral("Empresa não consta da cópia de segurança!!"));
+        return false;
+    }
+    restore.Empresas << raiz;
+    return true;
 }
 
 int runImportPrevious(Context &ctx)
 {
-    QStringList pos;
-    bool sim = false, nao = false;
-    if (!leArgumentos(ctx.args, pos, sim, nao) || pos.size() != 2) {
-        ctx.err << "usage: qov import-previous FILE ROOT [--yes|--no]\n";
-        return ExitUsage;
-    }
-    Database db;
-    if (!conecta(db, ctx))
-        return ExitRefused;
-    CliMessages messages(ctx, sim);
-    ScopedMessages scope(&messages);
-    const QString raiz = pos.at(1);
-    const ResultadoImportacao r =
-        importaArquivoAnoAnterior(db, pos.first(), [&raiz](TRestore &restore) {
-            bool consta = false;
-            try {
-                for (const auto &e : restore.empresasDoBackup())
-                    consta = consta || e.first == raiz;
-            } catch (const DbError &) {
-                CaixaErro(QStringLiteral("Não foi possível  abrir a tabela BkpRstInfCad"));
-                return false;
-            }
-            if (!consta) {
-                CaixaInformacao(QStringLiteral("Empresa não consta da cópia de segurança!!"));
-                return false;
-            }
-            restore.Empresas << raiz;
-            return true;
-        });
-    return r.importou ? ExitOk : ExitRefused;
+    auto importa = [](Database &db, const QStringList &pos) {
+        const QString raiz = pos.at(1);
+        const auto escolhe = [&raiz](TRestore &restore) { return escolheRaiz(restore, raiz); };
+        return importaArquivoAnoAnterior(db, pos.first(), escolhe).importou;
+    };
+    return comArquivoDeBackup(ctx, 2, "usage: qov import-previous FILE ROOT [--yes|--no]\n",
+                              importa);
 }
 
 QOV_COMMAND("backup", "backup EMPRESA --dir DIR [--yes]", runBackup);
