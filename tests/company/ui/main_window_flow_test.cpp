@@ -1,6 +1,6 @@
 // The company commands inside the real main window, with the validation
 // engine: register, type, validate, follow a message, close.
-#include "test_support.h"
+#include "main_window_fixture.h"
 
 #include "app/error_focus.h"
 #include "app/ui/frm_qov_inf.h"
@@ -29,29 +29,9 @@ namespace qov::test
 namespace
 {
 
-class MainWindowFlowTest : public DbTest
+class MainWindowFlowTest : public MainWindowTest
 {
 protected:
-    void SetUp() override
-    {
-        DbTest::SetUp();
-        errorFocus() = ErrorFocusState();
-        CamposFocus().clear();
-        w = std::make_unique<TFrmQovInf>();
-        w->show();
-        LimpaBancoPadrao();
-        dm = std::make_unique<TDmquestionario>();
-        dm->start(home.path(), w.get());
-    }
-    void TearDown() override
-    {
-        delete TmForm::instance();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        w.reset();
-        dm.reset();
-        LimpaBancoPadrao();
-        DbTest::TearDown();
-    }
     QLineEdit *field(const char *name)
     {
         TmForm *f = TmForm::instance();
@@ -86,9 +66,6 @@ protected:
         recorder.scriptedAnswers = {ResultNo}; // last year's data: no
         w->executa(TFrmQovInf::Cadastrar);
     }
-
-    std::unique_ptr<TFrmQovInf> w;
-    std::unique_ptr<TDmquestionario> dm;
 };
 
 TEST_F(MainWindowFlowTest, RegisterValidateFollowAMessageAndClose)

@@ -2,6 +2,7 @@
 // waits for its check, the search's three answers, the CNAE that follows the
 // shares, the complementary answers that a new CNAE drops, the year of a
 // change of activity and the coded items.
+#include "../../company/ui/main_window_fixture.h"
 #include "../../company/ui/questionnaire_fixture.h"
 
 #include "app/bloqueio.h"
@@ -494,32 +495,14 @@ TEST_F(ActivityChapterTest, MissingListIsReportedAndTheChapterStillOpens)
 }
 
 // The real main window: its toolbar follows the lock and it refuses to close.
-class ActivityChapterShellTest : public DbTest
+class ActivityChapterShellTest : public MainWindowTest
 {
 protected:
-    void SetUp() override
+    // The chapter reads the CNAE list and its synonyms from the data folder.
+    void preparaPasta() override
     {
-        DbTest::SetUp();
         db.reset();
         copyReferenceDataFiles(settings::referenceFolder(), home.path());
-        errorFocus() = ErrorFocusState();
-        w = std::make_unique<TFrmQovInf>();
-        w->show();
-        LimpaBancoPadrao();
-        dm = std::make_unique<TDmquestionario>();
-        dm->DbQov.setDirectory(home.path());
-        dm->DbQov.setPassword(settings::tablePassword());
-        dm->DbQov.connect();
-        dm->start(home.path(), w.get());
-    }
-    void TearDown() override
-    {
-        delete TmForm::instance();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        w.reset();
-        dm.reset();
-        LimpaBancoPadrao();
-        DbTest::TearDown();
     }
     // A registered company's questionnaire in the main window's work area.
     TmForm *abreQuestionario()
@@ -532,8 +515,6 @@ protected:
         TmForm::setPresenter({});
         return QTest::qWaitForWindowExposed(w.get()) ? form : nullptr;
     }
-    std::unique_ptr<TFrmQovInf> w;
-    std::unique_ptr<TDmquestionario> dm;
 };
 
 TEST_F(ActivityChapterShellTest, MainWindowLockedWhileActivityOneIsPending)
