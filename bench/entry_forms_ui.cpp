@@ -1,44 +1,26 @@
 // Opening a chapter of the questionnaire window (create, bind, show) and one
 // keystroke in a value field with its totals, offscreen.
-#include "app/main_window_host.h"
-#include "app/messages.h"
-#include "company/company_registry.h"
-#include "data/dmquestionario.h"
-#include "data/settings.h"
+#include "questionnaire_bench.h"
+
 #include "entry/topics.h"
 #include "entry/ui/chapter_window.h"
 #include "entry/ui/item_chapter.h"
 #include "entry/ui/mform.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QLocale>
-#include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
 namespace
 {
 
-qov::TmForm *g_form = nullptr;
+using qov::bench::settle;
 
-void settle()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
+qov::TmForm *g_form = nullptr;
 
 void BM_OpenTopic(benchmark::State &state)
 {
     const int topic = int(state.range(0));
-    for (auto _ : state) {
-        g_form->selecionaTopico(topic);
-        QCoreApplication::processEvents(); // layout and paint of the new chapter
-        state.PauseTiming();
-        g_form->selecionaTopico(1);
-        settle();
-        state.ResumeTiming();
-    }
+    qov::bench::timeTopicOpening(state, *g_form, topic);
     state.SetLabel(qov::topicos().at(topic - 1).code.toStdString());
 }
 BENCHMARK(BM_OpenTopic)
@@ -116,33 +98,11 @@ BENCHMARK(BM_BuildChapter)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    QTemporaryDir dir;
-    qputenv("QOV_HOME", dir.path().toLocal8Bit());
-    qov::RecordingMessages quiet;
-    qov::ScopedMessages scope(&quiet);
-    qov::TDmquestionario dm;
-    dm.DbQov.setDirectory(dir.path());
-    dm.DbQov.setPassword(qov::settings::tablePassword());
-    dm.DbQov.connect();
-    dm.DbQov.createMissingTables();
-    dm.start(dir.path());
-    qov::PlainMainWindowHost host;
-    if (!qov::criaEmpresa(dm, "12345678", "0001", "95"))
+    qov::bench::QuestionnaireBench bench(argc, argv);
+    bench.dm.start(bench.dir.path());
+    if (!bench.registerCompany())
         return 1;
-    qov::TmForm form(host);
-    form.resize(1280, 800);
-    form.show();
-    QApplication::setActiveWindow(&form);
-    settle();
-    g_form = &form;
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    form.selecionaTopico(1);
-    settle();
+    g_form = &bench.openForm();
+    bench.run(argc, argv);
     return 0;
 }

@@ -2,47 +2,28 @@
 // opening the head office and the collection unit (window built, lists opened,
 // neighbourhood list built) and choosing a municipality of São Paulo state
 // (645 municipalities) with the district list and the neighbourhood list rebuilt.
-#include "app/main_window_host.h"
-#include "app/messages.h"
+#include "questionnaire_bench.h"
+
 #include "build_paths.h"
-#include "company/company_registry.h"
-#include "data/dmquestionario.h"
 #include "data/reference_data.h"
-#include "data/settings.h"
-#include "entry/ui/mform.h"
 #include "entry/ui/registration_chapters.h"
 #include "entry/ui/select_combo_box.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
-#include <QLocale>
-#include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
 namespace
 {
 
-qov::TmForm *g_form = nullptr;
+using qov::bench::settle;
 
-void settle()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
+qov::TmForm *g_form = nullptr;
 
 void BM_OpenRegistrationTopic(benchmark::State &state)
 {
     const int topic = int(state.range(0));
-    for (auto _ : state) {
-        g_form->selecionaTopico(topic);
-        QCoreApplication::processEvents(); // layout and paint of the new chapter
-        state.PauseTiming();
-        g_form->selecionaTopico(1);
-        settle();
-        state.ResumeTiming();
-    }
+    qov::bench::timeTopicOpening(state, *g_form, topic);
     state.SetLabel(topic == 2 ? "03A" : "03B");
 }
 BENCHMARK(BM_OpenRegistrationTopic)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
@@ -103,27 +84,17 @@ BENCHMARK(BM_ChooseMunicipalityInSP)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    QTemporaryDir dir, refs;
-    qputenv("QOV_HOME", dir.path().toLocal8Bit());
-    qov::RecordingMessages quiet;
-    qov::ScopedMessages scope(&quiet);
-    qov::TDmquestionario dm;
-    dm.DbQov.setDirectory(dir.path());
-    dm.DbQov.setPassword(qov::settings::tablePassword());
-    dm.DbQov.connect();
-    dm.DbQov.createMissingTables();
+    qov::bench::QuestionnaireBench bench(argc, argv);
+    qov::TDmquestionario &dm = bench.dm;
+    QTemporaryDir refs;
     const QDir src(QStringLiteral(QOV_SOURCE_DIR "/data/reference"));
     for (const char *t : {"municipios", "distritos", "v_bairro", "lograd", "lograd_DF"})
         QFile::copy(src.filePath(QLatin1String(t) + ".csv"),
                     refs.filePath(QLatin1String(t) + ".csv"));
     qov::loadReferenceTables(dm.DbQov, refs.path());
-    dm.start(dir.path());
+    dm.start(bench.dir.path());
     qov::installRegistrationChapters();
-    qov::PlainMainWindowHost host;
-    if (!qov::criaEmpresa(dm, "12345678", "0001", "95"))
+    if (!bench.registerCompany())
         return 1;
     dm.abreEmpresa("12345678");
     // Both addresses in São Paulo, district Moema, neighbourhood listed.
@@ -139,17 +110,7 @@ int main(int argc, char **argv)
     }
     dm.QryCad->setValue("UCALT", "0002");
     dm.GravaDataSet(dm.QryCad);
-    qov::TmForm form(host);
-    form.resize(1280, 800);
-    form.show();
-    QApplication::setActiveWindow(&form);
-    settle();
-    g_form = &form;
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    form.selecionaTopico(1);
-    settle();
+    g_form = &bench.openForm();
+    bench.run(argc, argv);
     return 0;
 }
