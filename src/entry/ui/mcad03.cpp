@@ -3,6 +3,7 @@
 #include "app/text_utils.h"
 #include "data/dmquestionario.h"
 #include "entry/ui/balloon_hint.h"
+#include "entry/ui/bold_label.h"
 #include "entry/ui/field_navigation.h"
 #include "entry/ui/input_rules.h"
 #include "entry/ui/mform.h"
@@ -25,15 +26,6 @@ namespace
 {
 
 ShellLock s_lock;
-
-QLabel *itemCode(const QString &code, QWidget *parent)
-{
-    auto *l = new QLabel(code, parent);
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-    return l;
-}
 
 // The two CNPJ check digits of a root and a suffix; empty unless both are complete.
 QString digitosCnpj(const QString &raiz, const QString &sufixo)
@@ -103,15 +95,15 @@ TmdiCad03A::TmdiCad03A(QWidget *parent)
     cnpj->addStretch(1);
     top->addLayout(cnpj, row++, 2);
 
-    top->addWidget(itemCode(QStringLiteral("01"), content), row, 0);
+    top->addWidget(boldLabel(QStringLiteral("01"), content), row, 0);
     top->addWidget(new QLabel(QStringLiteral("Razão Social"), content), row, 1);
     m_razao = texto(content, QStringLiteral("db03ARAZAO"), "RAZAO", true);
     top->addWidget(m_razao, row++, 2);
-    top->addWidget(itemCode(QStringLiteral("02"), content), row, 0);
+    top->addWidget(boldLabel(QStringLiteral("02"), content), row, 0);
     top->addWidget(new QLabel(QStringLiteral("Nome Fantasia"), content), row, 1);
     QLineEdit *fantasia = texto(content, QStringLiteral("db03ANFANTEMP"), "NFANTEMP", true);
     top->addWidget(fantasia, row++, 2);
-    top->addWidget(itemCode(QStringLiteral("02A"), content), row, 0, Qt::AlignTop);
+    top->addWidget(boldLabel(QStringLiteral("02A"), content), row, 0, Qt::AlignTop);
     auto *siteLabel = new QLabel(
         QStringLiteral("Endereço virtual principal (site, facebook, instagram, outros)"), content);
     siteLabel->setWordWrap(true);
@@ -166,7 +158,7 @@ TmdiCad03A::TmdiCad03A(QWidget *parent)
     v->addWidget(m_mudLog);
 
     auto *mail = new QHBoxLayout;
-    mail->addWidget(itemCode(QStringLiteral("14"), content));
+    mail->addWidget(boldLabel(QStringLiteral("14"), content));
     mail->addWidget(new QLabel(QStringLiteral("E-mail"), content));
     QLineEdit *email = texto(content, QStringLiteral("db03AEMAILEMP"), "EMAILEMP", false);
     mail->addWidget(email, 1);
@@ -319,7 +311,7 @@ TmdiCad03B::TmdiCad03B(QWidget *parent)
     v->setSpacing(6);
 
     auto *suf = new QHBoxLayout;
-    suf->addWidget(itemCode(QStringLiteral("15"), content));
+    suf->addWidget(boldLabel(QStringLiteral("15"), content));
     suf->addWidget(new QLabel(QStringLiteral("Sufixo da Unidade de Coleta / DV"), content));
     m_ucalt = texto(content, QStringLiteral("db03BUCALT"), "UCALT", false, 4);
     suf->addWidget(m_ucalt);
@@ -362,7 +354,7 @@ TmdiCad03B::TmdiCad03B(QWidget *parent)
     rg->setHorizontalSpacing(6);
     int row = 0;
     auto label = [&](const char *n, const char *text) {
-        rg->addWidget(itemCode(QString::fromLatin1(n), resp), row, 0);
+        rg->addWidget(boldLabel(QString::fromLatin1(n), resp), row, 0);
         rg->addWidget(new QLabel(QString::fromUtf8(text), resp), row, 1);
     };
     label("27", "E-mail");

@@ -4,6 +4,7 @@
 #include "critique/help_texts.h"
 #include "critique/message_format.h"
 #include "data/dmquestionario.h"
+#include "entry/ui/bold_label.h"
 #include "entry/ui/memo_limit.h"
 
 #include <QHBoxLayout>
@@ -25,15 +26,6 @@ std::function<void(IJanelaJustificativa *)> s_registro;
 TMdiJust *s_atual = nullptr;
 
 const char *const kErroGravacao = "Erro de gravação na tabela InfJust";
-
-QLabel *titulo(const QString &text, QWidget *parent)
-{
-    auto *l = new QLabel(text, parent);
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-    return l;
-}
 
 } // namespace
 
@@ -62,7 +54,7 @@ TMdiJust::TMdiJust(QWidget *parent) : ChapterWindow(QStringLiteral("TMdiJust"), 
     m_lista->setMinimumHeight(140);
     v->addWidget(m_lista, 2);
 
-    m_lblJust = titulo(QString(), content);
+    m_lblJust = boldLabel(QString(), content);
     m_lblJust->setObjectName("lblJust");
     v->addWidget(m_lblJust);
     m_memjus = new QPlainTextEdit(content);
@@ -78,7 +70,7 @@ TMdiJust::TMdiJust(QWidget *parent) : ChapterWindow(QStringLiteral("TMdiJust"), 
     h->addStretch(1);
     v->addLayout(h);
 
-    v->addWidget(titulo(QStringLiteral("INFORMAÇÕES DETALHADAS DO ERRO"), content));
+    v->addWidget(boldLabel(QStringLiteral("INFORMAÇÕES DETALHADAS DO ERRO"), content));
     m_memDet = new QPlainTextEdit(content);
     m_memDet->setObjectName("MemDet");
     m_memDet->setReadOnly(true);

@@ -1,6 +1,7 @@
 #include "entry/ui/pesq_cnae_dialog.h"
 
 #include "app/messages.h"
+#include "entry/ui/bold_label.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -63,15 +64,6 @@ namespace
 
 const char *const kHintInicial = "   Esta pesquisa contém sinônimos (para pesquisar as CNAEs sem "
                                  "os sinônimos clique em \"Filtrar\")";
-
-QLabel *boldLabel(const QString &text, QWidget *parent)
-{
-    auto *l = new QLabel(text, parent);
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-    return l;
-}
 
 } // namespace
 

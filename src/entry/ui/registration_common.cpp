@@ -5,6 +5,7 @@
 #include "entry/key_filters.h"
 #include "entry/uf_table.h"
 #include "entry/ui/balloon_hint.h"
+#include "entry/ui/bold_label.h"
 #include "entry/ui/field_binding.h"
 #include "entry/ui/field_navigation.h"
 #include "entry/ui/input_rules.h"
@@ -70,15 +71,6 @@ int itemIndex(const QComboBox *c, const QString &text)
     if (text.isEmpty())
         return -1;
     return c->findText(text, Qt::MatchFixedString);
-}
-
-QLabel *item(const QString &code, QWidget *parent)
-{
-    auto *l = new QLabel(code, parent);
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-    return l;
 }
 
 int charWidth(const QWidget *w, int chars)
@@ -441,7 +433,7 @@ QWidget *AddressBlock::buildUfRow(QWidget *parent, const QString &municipioNota)
     g->setVerticalSpacing(4);
     const QString n =
         m_suffix == QLatin1String("EMP") ? QStringLiteral("12") : QStringLiteral("25");
-    g->addWidget(item(n, w), 0, 0);
+    g->addWidget(boldLabel(n, w), 0, 0);
     g->addWidget(new QLabel(QStringLiteral("UF"), w), 0, 1);
     uf = m_chapter.lista(w, QStringLiteral("db") + code + col(QStringLiteral("SGLUF")), 70);
     uf->setMaximumWidth(80);
@@ -453,7 +445,7 @@ QWidget *AddressBlock::buildUfRow(QWidget *parent, const QString &municipioNota)
     g->addWidget(nota, 1, 4);
     const QString nd =
         m_suffix == QLatin1String("EMP") ? QStringLiteral("13") : QStringLiteral("26");
-    g->addWidget(item(nd, w), 2, 0);
+    g->addWidget(boldLabel(nd, w), 2, 0);
     g->addWidget(new QLabel(QStringLiteral("Nome do Distrito"), w), 2, 1, 1, 3);
     dist = m_chapter.lista(w, QStringLiteral("db") + code + col(QStringLiteral("NDISTR")), 300);
     g->addWidget(dist, 2, 4);
@@ -508,7 +500,7 @@ QGroupBox *AddressBlock::buildGroup(QWidget *parent)
     g->addWidget(lblOutro, row++, 1, 1, 3);
 
     auto label = [&](const char *n, const char *text) {
-        g->addWidget(item(QString::fromLatin1(n), grupo), row, 0);
+        g->addWidget(boldLabel(QString::fromLatin1(n), grupo), row, 0);
         g->addWidget(new QLabel(QString::fromUtf8(text), grupo), row, 1);
     };
     label(emp ? "03" : "16", "Logradouro");
@@ -522,7 +514,7 @@ QGroupBox *AddressBlock::buildGroup(QWidget *parent)
                              col(QStringLiteral("NUMLOG")), true);
     numLinha->addWidget(numLog);
     numLinha->addSpacing(16);
-    numLinha->addWidget(item(emp ? QStringLiteral("05") : QStringLiteral("18"), grupo));
+    numLinha->addWidget(boldLabel(emp ? QStringLiteral("05") : QStringLiteral("18"), grupo));
     numLinha->addSpacing(4);
     numLinha->addWidget(new QLabel(QStringLiteral("Complemento"), grupo));
     compl_ = m_chapter.texto(grupo, db + col(QStringLiteral("COMPL")), col(QStringLiteral("COMPL")),
