@@ -480,15 +480,6 @@ TEST_F(ZlbArchiveTest, ManyMembersAddedAtOnceKeepTheirOrderAndAFailureWritesNoth
         EXPECT_EQ(readAll(out + '/' + QFileInfo(files[i]).fileName()), contents[i]) << i;
 }
 
-// A folder's files with their contents, hidden ones included.
-QMap<QString, QByteArray> snapshot(const QString &folder)
-{
-    QMap<QString, QByteArray> files;
-    for (const QString &name : folderEntries(folder))
-        files.insert(name, readAll(folder + '/' + name));
-    return files;
-}
-
 TEST_F(ZlbArchiveTest, ExtractWithABadThirdMemberLeavesTheTargetAsItWas)
 {
     const QVector<QPair<QByteArray, QByteArray>> four = {

@@ -556,15 +556,6 @@ TEST_F(PackerTest, HostileMemberNamesAreRefused)
     }
 }
 
-// A folder's files with their contents, hidden ones included.
-QMap<QString, QByteArray> snapshot(const QString &folder)
-{
-    QMap<QString, QByteArray> files;
-    for (const QString &name : folderEntries(folder))
-        files.insert(name, readAll(folder + '/' + name));
-    return files;
-}
-
 TEST_F(PackerTest, ForgedFileWithABadThirdMemberLeavesTheTargetAsItWas)
 {
     // Five sound members, then the deflated data of the third one damaged and

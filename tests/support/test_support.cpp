@@ -70,6 +70,14 @@ QStringList folderEntries(const QString &folder)
                                   QDir::Name);
 }
 
+QMap<QString, QByteArray> snapshot(const QString &folder)
+{
+    QMap<QString, QByteArray> files;
+    for (const QString &name : folderEntries(folder))
+        files.insert(name, readAll(folder + '/' + name));
+    return files;
+}
+
 QByteArray readAll(const QString &path)
 {
     QFile f(path);

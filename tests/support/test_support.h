@@ -3,6 +3,7 @@
 #include "app/messages.h"
 #include "data/database.h"
 
+#include <QMap>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -39,6 +40,8 @@ void copyEmptyTables(const QString &target);
 
 // Every entry of a folder, hidden ones included (unfinished files are hidden).
 QStringList folderEntries(const QString &folder);
+// A folder's files with their contents, hidden ones included.
+QMap<QString, QByteArray> snapshot(const QString &folder);
 // A file's bytes (empty when unreadable) and a file written whole (fails the test when it cannot).
 QByteArray readAll(const QString &path);
 void writeFile(const QString &path, const QByteArray &bytes);
