@@ -145,6 +145,12 @@ protected:
     {
         if (!criaEmpresa(*dm, cnpj14.left(8), cnpj14.mid(8, 4), cnpj14.mid(12, 2)))
             return nullptr;
+        return showQuestionnaire(cnpj14);
+    }
+    // The questionnaire window of the company the data module has open, on
+    // screen, active, at the instructions panel.
+    TmForm *showQuestionnaire(const QString &cnpj14 = QStringLiteral("12345678000195"))
+    {
         auto *form = new TmForm(host);
         form->setCabecalho(cnpj14, QString());
         form->resize(1200, 800);

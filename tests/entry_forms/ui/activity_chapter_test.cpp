@@ -70,7 +70,7 @@ protected:
     // `created`: the company was registered by the test, its datasets are open.
     TmdiCad004 *openChapter(bool created = false)
     {
-        TmForm *form = created ? showForm() : openCompany();
+        TmForm *form = created ? showQuestionnaire() : openCompany();
         if (!form)
             return nullptr;
         form->selecionaTopico(TopicoDoCapitulo("004"));
@@ -83,19 +83,6 @@ protected:
                 return answer;
             });
         return c;
-    }
-    TmForm *showForm()
-    {
-        auto *form = new TmForm(host);
-        form->setCabecalho(QStringLiteral("12345678000195"), QString());
-        form->resize(1200, 800);
-        form->show();
-        if (!QTest::qWaitForWindowExposed(form))
-            return nullptr;
-        form->activateWindow();
-        QApplication::setActiveWindow(form);
-        QTest::qWaitForWindowActive(form, 2000);
-        return form;
     }
     QLineEdit *field(const char *name)
     {
