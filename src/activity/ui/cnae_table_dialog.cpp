@@ -1,5 +1,6 @@
 #include "activity/ui/cnae_table_dialog.h"
 
+#include "base/help_topics.h"
 #include "base/messages.h"
 #include "data/dmquestionario.h"
 
@@ -18,6 +19,7 @@ TfrmCnae::TfrmCnae(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmCnae"));
     setWindowTitle(QStringLiteral("Consulta a Classificação CNAE"));
+    help::setAnchor(this, help::kPesquisaCnae);
     resize(720, 480);
     auto *v = new QVBoxLayout(this);
     auto *prompt = new QLabel(QStringLiteral("Digite a CNAE ou parte da descrição da atividade e "
