@@ -135,7 +135,7 @@ QString chapterItems(const qov::ChapterDef &def)
         }
         rows += QStringLiteral("</tr>\n");
     } else {
-        rows += QStringLiteral("<tr bgcolor=#dde6f0><th>Código</th><th>Item</th></tr>\n");
+        rows += QStringLiteral("<tr bgcolor=#dde6f0><th width=12%>Código</th><th>Item</th></tr>\n");
     }
     for (int r = 0; r < def.rows.size(); ++r) {
         QVector<const qov::ChapterItem *> onRow;
@@ -202,10 +202,11 @@ bool itemsHtml(const QString &chapter, QString *html, QString *error)
 {
     for (const qov::reports::PrintSection &s : qov::reports::registrationSections()) {
         if (s.code.compare(chapter, Qt::CaseInsensitive) == 0) {
-            *html = QStringLiteral(
-                        "<table border=1 cellspacing=0 cellpadding=3 width=100%>\n"
-                        "<tr bgcolor=#dde6f0><th>Código</th><th>Item</th></tr>\n%1</table>\n")
-                        .arg(registrationItems(s));
+            *html =
+                QStringLiteral(
+                    "<table border=1 cellspacing=0 cellpadding=3 width=100%>\n"
+                    "<tr bgcolor=#dde6f0><th width=12%>Código</th><th>Item</th></tr>\n%1</table>\n")
+                    .arg(registrationItems(s));
             return true;
         }
     }
@@ -272,7 +273,7 @@ QString checksHtml(const QList<int> &codes)
     return QStringLiteral(
                "<p><b>Mensagens da crítica neste capítulo</b></p>\n"
                "<table border=1 cellspacing=0 cellpadding=3 width=100%>\n"
-               "<tr bgcolor=#dde6f0><th>Código</th><th>Mensagem e o que fazer</th></tr>\n"
+               "<tr bgcolor=#dde6f0><th width=12%>Código</th><th>Mensagem e o que fazer</th></tr>\n"
                "%1</table>\n")
         .arg(rows);
 }

@@ -19,7 +19,7 @@ struct GuideOptions {
     QString figuresDir;    // where the pictures are; empty: the guide has none
     QString figuresHref;   // how the HTML names that folder ("figuras")
     QString printableHref; // the PDF the HTML links to; empty: no link
-    int figureWidth = 620; // the widest a picture is shown
+    int figureWidth = 560; // the widest a picture is shown
 };
 
 struct GuideHtml {

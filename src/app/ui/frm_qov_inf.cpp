@@ -1058,8 +1058,15 @@ void TFrmQovInf::mostraAjuda(const QString &anchor)
         CaixaErro(help::textoArquivoAusente(help::fileName(m_anoReferencia)));
         return;
     }
+    // The help stands above the window that asked: a modal dialog keeps it
+    // (and closes it when the dialog goes), otherwise the main window.
+    QWidget *dono = QApplication::activeModalWidget();
+    if (!dono || dono == m_ajuda)
+        dono = this;
     if (!m_ajuda)
-        m_ajuda = new TFrmAjuda;
+        m_ajuda = new TFrmAjuda(dono);
+    else if (m_ajuda->parentWidget() != dono)
+        m_ajuda->setParent(dono, m_ajuda->windowFlags());
     m_ajuda->mostra(caminho, anchor);
 }
 

@@ -3,6 +3,7 @@
 #include "base/messages.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -23,7 +25,11 @@
 namespace qov
 {
 
-TFrmAjuda::TFrmAjuda(QWidget *parent) : QWidget(parent, Qt::Window)
+// A dialog-type window: the window manager keeps it above the window it
+// belongs to, with the buttons of a normal window.
+TFrmAjuda::TFrmAjuda(QWidget *parent)
+    : QWidget(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("FrmAjuda"));
     setWindowTitle(QStringLiteral("Ajuda - Qovaria 2024"));
@@ -90,6 +96,8 @@ TFrmAjuda::TFrmAjuda(QWidget *parent) : QWidget(parent, Qt::Window)
     layout->addWidget(divisor, 1);
     layout->addWidget(m_situacao);
 
+    auto *fechar = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(fechar, &QShortcut::activated, this, &QWidget::close);
     connect(voltar, &QToolButton::clicked, m_navegador, &QTextBrowser::backward);
     connect(avancar, &QToolButton::clicked, m_navegador, &QTextBrowser::forward);
     connect(m_navegador, &QTextBrowser::backwardAvailable, voltar, &QToolButton::setEnabled);
@@ -135,6 +143,15 @@ bool TFrmAjuda::mostra(const QString &path, const QString &anchor)
             achou = false;
             CaixaAviso(help::textoSecaoAusente(anchor, nome));
         }
+    }
+    // Over a modal dialog the help must be modal too, or the dialog would
+    // keep it from being read; otherwise it stays beside the program's windows.
+    QWidget *modal = QApplication::activeModalWidget();
+    const Qt::WindowModality modalidade =
+        modal && modal != this ? Qt::ApplicationModal : Qt::NonModal;
+    if (windowModality() != modalidade) {
+        hide();
+        setWindowModality(modalidade);
     }
     show();
     raise();
