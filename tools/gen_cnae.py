@@ -1,20 +1,30 @@
 #!/usr/bin/env python3
 """Regenerates data/reference/Cnae.csv and data/reference/SrcCNAE.dat.
 
-Source: tools/reference_src/cnae_classes.txt (the CNAE 2.0 classes with their
-official descriptions) and tools/reference_src/cnae_wordings.txt (further
-descriptions of a class in the words respondents use).
+Sources in tools/reference_src/:
+- cnae_classes.txt: the CNAE 2.0 classes with their official descriptions;
+- cnae_subclasses_2_3.csv: the IBGE's CNAE 2.3 subclass table (columns
+  secao, divisao, grupo, classe, subclasse "9999-9/99", denominacao), a public
+  copy of the classification, see README "Reference data";
+- cnae_wordings.txt: further descriptions of a class in the words respondents use.
+
+Every subclass must belong to a class of cnae_classes.txt and carry that
+class's check digit; the table must hold between 1,300 and 1,400 subclasses.
 
 The check digit of a class d1 d2 d3 d4: r = (5*d1 + 4*d2 + 3*d3 + 2*d4) mod 11,
 the digit is the r-th (from 0) of 1 1 0 9 8 7 6 5 4 3 2.
 
 Cnae.csv: UTF-8, columns CNAE, DVCNAE, DSCCNAE (at most 100 characters).
 SrcCNAE.dat: Windows-1252 text, CR LF line ends; per line "9999-9", a blank,
-the description (at most 122 characters, the width of the search list).
+the description (at most 122 characters, the width of the search list). A
+class's lines follow each other: first its official title, then the titles of
+its subclasses, then the everyday wordings; a text already given for the class
+(accents, case and blanks aside) is not repeated.
 """
 import csv
 import os
 import re
+import unicodedata
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SRC = os.path.join(HERE, "reference_src")
@@ -57,6 +67,26 @@ SHORT = {
 }
 
 
+# Short forms of the subclass titles longer than the search list's 122 characters.
+SUB_SHORT = {
+    "0729-4/05": "Beneficiamento de minérios de cobre, chumbo, zinco e outros minerais metálicos não ferrosos não especificados ant.",
+    "1749-4/00": "Fabricação de produtos de pastas celulósicas, papel, cartolina, papel-cartão e papelão ondulado não especificados ant.",
+    "2852-6/00": "Fabricação de outras máquinas e equipamentos para uso na extração mineral, peças e acessórios, exceto extração de petróleo",
+    "3250-7/04": "Fabricação de aparelhos e utensílios para correção de defeitos físicos e aparelhos ortopédicos, exceto sob encomenda",
+    "4632-0/03": "Comércio atacadista de cereais e leguminosas beneficiados, farinhas, amidos e féculas, com fracionamento e acondicionam.",
+    "4649-4/09": "Comércio atacadista de produtos de higiene, limpeza e conservação domiciliar, com fracionamento e acondicionamento",
+    "4681-8/01": "Comércio atacadista de álcool carburante, biodiesel, gasolina e derivados de petróleo, exceto lubrificantes, não por TRR",
+    "4712-1/00": "Comércio varejista de mercadorias em geral, predominância de produtos alimentícios - minimercados, mercearias e armazéns",
+    "4729-6/99": "Comércio varejista de produtos alimentícios em geral ou especializado em produtos alimentícios não especificados ant.",
+    "4757-1/00": "Comércio varejista de peças e acessórios para aparelhos eletroeletrônicos domésticos, exceto informática e comunicação",
+    "5022-0/02": "Transporte por navegação interior de passageiros em linhas regulares, intermunicipal, interestadual e internacional",
+    "8720-4/99": "Assistência psicossocial e à saúde a portadores de distúrbios psíquicos, deficiência mental e dependência química n.e.a.",
+}
+
+# Slips of the copy that the official table does not have.
+SUB_FIX = [("desing", "design"), ("Desing", "Design")]
+
+
 def check_digit(code):
     r = sum(int(d) * w for d, w in zip(code, (5, 4, 3, 2))) % 11
     return str(DIGITS[r])
@@ -82,6 +112,36 @@ def read_list(name):
     return out
 
 
+def read_subclasses(known):
+    """The subclasses as (class, text) pairs, checked against the classes."""
+    out = []
+    seen = set()
+    with open(os.path.join(SRC, "cnae_subclasses_2_3.csv"), encoding="utf-8", newline="") as f:
+        for row in csv.DictReader(f):
+            sub = row["subclasse"].strip()
+            assert re.fullmatch(r"\d{4}-\d/\d{2}", sub), sub
+            assert sub not in seen, sub
+            seen.add(sub)
+            code, dv = sub[:4], sub[5]
+            assert code in known, f"{sub}: no class {code}"
+            assert dv == check_digit(code), f"{sub}: check digit of {code} is {check_digit(code)}"
+            text = " ".join(row["denominacao"].split())
+            for wrong, right in SUB_FIX:
+                text = text.replace(wrong, right)
+            if len(text) > 122:
+                text = SUB_SHORT[sub]
+            assert text and len(text) <= 122, (sub, text)
+            out.append((code, text))
+    assert 1300 <= len(out) <= 1400, len(out)
+    return out
+
+
+def text_key(text):
+    folded = unicodedata.normalize("NFKD", text.lower())
+    folded = "".join(c for c in folded if not unicodedata.combining(c))
+    return " ".join(re.sub(r"[^0-9a-z]+", " ", folded).split())
+
+
 def main():
     classes = read_list("cnae_classes.txt")
     codes = [c for c, _ in classes]
@@ -97,14 +157,35 @@ def main():
         for code, text in classes:
             w.writerow([code, check_digit(code), fit(code, text, 100)])
 
+    subclasses = read_subclasses(known)
     lines = []
-    for code, text in classes:
-        lines.append(f"{code}-{check_digit(code)} {fit(code, text, 122)}")
-        lines += [f"{c}-{check_digit(c)} {fit(c, t, 122)}" for c, t in wordings if c == code]
+    counts = {"sub": 0, "wording": 0}
+    for code, title in classes:
+        given = set()
+
+        def add(text, kind=None):
+            key = text_key(text)
+            if key in given:
+                return
+            given.add(key)
+            lines.append(f"{code}-{check_digit(code)} {text}")
+            if kind:
+                counts[kind] += 1
+
+        add(fit(code, title, 122))
+        for c, t in subclasses:
+            if c == code:
+                add(t, "sub")
+        for c, t in wordings:
+            if c == code:
+                assert len(t) <= 122, (c, t)
+                add(t, "wording")
     data = "".join(l + "\r\n" for l in lines).encode("cp1252")
     with open(os.path.join(OUT, "SrcCNAE.dat"), "wb") as f:
         f.write(data)
-    print(f"Cnae.csv: {len(classes)} classes; SrcCNAE.dat: {len(lines)} lines")
+    print(f"Cnae.csv: {len(classes)} classes; {len(subclasses)} subclasses; "
+          f"SrcCNAE.dat: {len(lines)} lines ({counts['sub']} subclass titles, "
+          f"{counts['wording']} wordings)")
 
 
 if __name__ == "__main__":
