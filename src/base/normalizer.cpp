@@ -80,4 +80,57 @@ QString normalizeText(const QString &text)
     return s.simplified();
 }
 
+namespace
+{
+
+bool endsWith(const QString &w, const char *tail)
+{
+    return w.endsWith(QLatin1String(tail));
+}
+
+} // namespace
+
+QString singularForm(const QString &word)
+{
+    if (word.size() < 4)
+        return word;
+    for (QChar c : word)
+        if (c.unicode() < 'a' || c.unicode() > 'z')
+            return word;
+    QString w = word;
+    // caminhões, pães -> caminhão, pão; jornais -> jornal; papéis -> papel; faróis -> farol;
+    // azuis -> azul (accents are gone already).
+    static const char *const pairs[][2] = {{"oes", "ao"}, {"aes", "ao"}, {"ais", "al"},
+                                           {"eis", "el"}, {"ois", "ol"}, {"uis", "ul"}};
+    for (const auto &p : pairs)
+        if (endsWith(w, p[0])) {
+            w.chop(3);
+            return w + QLatin1String(p[1]);
+        }
+    // motores, luzes, meses -> motor, luz, mes
+    if (endsWith(w, "res") || endsWith(w, "zes") || endsWith(w, "ses")) {
+        w.chop(2);
+        return w;
+    }
+    // viagens -> viagem
+    if (endsWith(w, "ns")) {
+        w.chop(2);
+        return w + QLatin1Char('m');
+    }
+    if (w.endsWith(QLatin1Char('s')) && !endsWith(w, "ss"))
+        w.chop(1);
+    // torre, classe, deslize meet torres, classes, deslizes above.
+    if (w.size() >= 4 && (endsWith(w, "re") || endsWith(w, "ze") || endsWith(w, "se")))
+        w.chop(1);
+    return w;
+}
+
+QString searchText(const QString &text)
+{
+    QStringList words = normalizeText(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (QString &w : words)
+        w = singularForm(w);
+    return words.join(QLatin1Char(' '));
+}
+
 } // namespace qov

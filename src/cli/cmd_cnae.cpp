@@ -17,15 +17,18 @@ void printRecord(QTextStream &out, const CnaeRecord &r)
 int runCnaeSearch(Context &ctx)
 {
     const char *usage =
-        "usage: qov cnae-search [--mode inicio|palavra|fim|qualquer] [--code] TEXT...\n";
+        "usage: qov cnae-search [--mode inicio|palavra|fim|qualquer] [--code] [--typed] TEXT...\n";
     SearchMode mode = SearchMode::QualquerLugar;
     SearchField field = SearchField::Description;
+    bool typed = false; // as typed in the dialog: no synonyms
     QStringList words;
     QStringList args = ctx.args;
     while (!args.isEmpty()) {
         const QString a = args.takeFirst();
         if (a == "--code") {
             field = SearchField::Code;
+        } else if (a == "--typed") {
+            typed = true;
         } else if (a == "--mode" || a.startsWith("--mode=")) {
             QString m;
             if (a == "--mode") {
@@ -61,8 +64,11 @@ int runCnaeSearch(Context &ctx)
         return ExitUsage;
     }
     try {
+        // The first search of the dialog widens words by their synonyms; with
+        // --typed the search runs as the user types it there, without them.
         CnaeSearch search(sharedCnaeList(ctx.home),
-                          field == SearchField::Description ? sharedSynonyms(ctx.home) : nullptr);
+                          field == SearchField::Description && !typed ? sharedSynonyms(ctx.home)
+                                                                       : nullptr);
         search.setField(field);
         search.setMode(mode);
         search.search(words.join(' '));
@@ -110,7 +116,8 @@ int runCnaeCheck(Context &ctx)
 
 } // namespace
 
-QOV_COMMAND("cnae-search", "cnae-search [--mode inicio|palavra|fim|qualquer] [--code] TEXT...",
+QOV_COMMAND("cnae-search",
+            "cnae-search [--mode inicio|palavra|fim|qualquer] [--code] [--typed] TEXT...",
             runCnaeSearch);
 QOV_COMMAND("cnae-check", "cnae-check TEXT", runCnaeCheck);
 
