@@ -56,28 +56,40 @@ QString removeAccents(const QString &text)
 
 QString normalizeText(const QString &text)
 {
-    QString s = QLatin1Char(' ') + removeAccents(text).toLower() + QLatin1Char(' ');
-    // Removing one word can expose another ("a a b"), so repeat until none is left.
-    bool changed = true;
-    while (changed) {
-        changed = false;
-        for (const QString &word : stopWords()) {
-            const QString needle = QLatin1Char(' ') + word + QLatin1Char(' ');
-            while (s.contains(needle)) {
-                s.replace(needle, QStringLiteral(" "));
-                changed = true;
+    // A stop word goes where it stands between blanks (or at either end), as
+    // often as it occurs and also when stop words follow each other ("a a b"):
+    // that is every blank-separated piece that is a stop word, so the text is
+    // taken piece by piece. The index of the CNAE search is normalised line by
+    // line when it is read, so this runs once per line and must be quick.
+    const QString lower = removeAccents(text).toLower();
+    QString out;
+    out.reserve(lower.size());
+    const QStringList &stops = stopWords();
+    qsizetype from = 0;
+    while (from <= lower.size()) {
+        qsizetype to = lower.indexOf(QLatin1Char(' '), from);
+        if (to < 0)
+            to = lower.size();
+        const QStringView piece = QStringView(lower).mid(from, to - from);
+        bool stop = false;
+        if (!piece.isEmpty() && piece.size() <= 9)
+            for (const QString &w : stops)
+                if (piece == w) {
+                    stop = true;
+                    break;
+                }
+        if (!stop) {
+            for (QChar c : piece) {
+                const ushort u = c.unicode();
+                const bool keep =
+                    (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z');
+                out += keep ? c : QLatin1Char(' ');
             }
+            out += QLatin1Char(' ');
         }
+        from = to + 1;
     }
-    s = s.mid(1, s.size() - 2);
-    for (QChar &c : s) {
-        const ushort u = c.unicode();
-        const bool keep =
-            (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z');
-        if (!keep)
-            c = QLatin1Char(' ');
-    }
-    return s.simplified();
+    return out.simplified();
 }
 
 namespace
