@@ -142,6 +142,67 @@ def text_key(text):
     return " ".join(re.sub(r"[^0-9a-z]+", " ", folded).split())
 
 
+STOP_WORDS = {"a", "e", "o", "c", "c/", "p", "p/", "ao", "os", "ou", "aos", "as", "na", "no",
+              "da", "exclusive", "inclusive", "do", "das", "dos", "como", "em", "se", "sem",
+              "por", "para", "etc", "que", "quando", "nao"}
+
+
+def singular(w):
+    """The program's singular form of a normalised word (base/normalizer.cpp)."""
+    if len(w) < 4 or not re.fullmatch(r"[a-z]+", w):
+        return w
+    for tail, to in (("oes", "ao"), ("aes", "ao"), ("ais", "al"), ("eis", "el"), ("ois", "ol"),
+                     ("uis", "ul")):
+        if w.endswith(tail):
+            return w[:-3] + to
+    if w[-3:] in ("res", "zes", "ses"):
+        return w[:-2]
+    if w.endswith("ns"):
+        return w[:-2] + "m"
+    if w.endswith("s") and not w.endswith("ss"):
+        w = w[:-1]
+    if len(w) >= 4 and w[-2:] in ("re", "ze", "se"):
+        w = w[:-1]
+    return w
+
+
+def search_text(text):
+    """The program's search form of a description (normalizeText, then singulars)."""
+    folded = unicodedata.normalize("NFKD", text.lower())
+    folded = "".join(c for c in folded if not unicodedata.combining(c))
+    pieces = [p for p in folded.split(" ") if p not in STOP_WORDS]
+    words = re.sub(r"[^0-9a-z]", " ", " ".join(pieces)).split()
+    return " ".join(singular(w) for w in words)
+
+
+def generic_rules():
+    """The patterns of the rules that call a description too generic (SrcReg)."""
+    out = []
+    with open(os.path.join(SRC, "generic_descriptions.txt"), encoding="utf-8") as f:
+        for line in f:
+            line = line.strip()
+            if not line or line.startswith("//"):
+                continue
+            words = []
+            for w in line.split(";")[0].split():
+                stem = re.match(r"[^*']*", w).group(0)
+                words.append(r"\b" + singular(stem) + w[len(stem):].replace("*", r"\w*")
+                             .replace("'", r"\w*") + r"\b")
+            out.append(re.compile(" ".join(words)))
+    return out
+
+
+def too_generic(text, rules):
+    """Whether a rule covers the whole description, as the activity chapter checks it: such
+    a wording would be the search's best match and let the generic description through."""
+    key = search_text(text)
+    for rule in rules:
+        m = rule.search(key)
+        if m and not key.replace(m.group(0), "", 1).strip():
+            return True
+    return False
+
+
 def main():
     classes = read_list("cnae_classes.txt")
     codes = [c for c, _ in classes]
@@ -150,6 +211,13 @@ def main():
     known = set(codes)
     for code, _ in wordings:
         assert code in known, code
+    # A wording that is itself too generic ("Serviços de informática") would be accepted
+    # as the best match of the generic description it repeats; such wordings are left out.
+    rules = generic_rules()
+    generic = [(c, t) for c, t in wordings if too_generic(t, rules)]
+    for c, t in generic:
+        print(f"left out, too generic: {c} {t}")
+    wordings = [w for w in wordings if w not in generic]
 
     with open(os.path.join(OUT, "Cnae.csv"), "w", encoding="utf-8", newline="") as f:
         w = csv.writer(f, lineterminator="\n")

@@ -387,6 +387,17 @@ TEST(CnaeSearchShipped, GenericDescriptionsNeedASearch)
     EXPECT_TRUE(p.needsSearch(u("Prestação de serviços")));
     EXPECT_TRUE(p.needsSearch(u("LOCAÇÃO DE EQUIPAMENTOS")));
     EXPECT_FALSE(p.needsSearch(u("Limpeza de prédios e domicílios")));
+    // A generic description is never its own best match in the index: the
+    // dialog opens instead of accepting it silently.
+    for (const char *generic :
+         {"Serviços de informática", "SERVICOS DE INFORMATICA", "Telecomunicações",
+          "Locação de equipamentos", "Locação de máquinas e equipamentos", "Transporte",
+          "Consultoria", "Manutenção", "Serviços", "Prestação de serviços",
+          "Intermediação de negócios", "Terceirização de serviços", "Apoio administrativo"}) {
+        const TPesqCNAE::Check g = p.check(u(generic));
+        EXPECT_TRUE(g.needsSearch) << generic;
+        EXPECT_FALSE(g.accepted()) << generic << " " << g.bestScore;
+    }
     const TPesqCNAE::Check c = p.check(u("locação de máquinas e equipamentos"));
     ASSERT_TRUE(c.needsSearch);
     EXPECT_FALSE(c.candidates.isEmpty());
