@@ -19,7 +19,10 @@ SrcCNAE.dat: Windows-1252 text, CR LF line ends; per line "9999-9", a blank,
 the description (at most 122 characters, the width of the search list). A
 class's lines follow each other: first its official title, then the titles of
 its subclasses, then the everyday wordings; a text already given for the class
-(accents, case and blanks aside) is not repeated.
+(accents, case and blanks aside) is not repeated. A wording that a rule of
+tools/reference_src/generic_descriptions.txt covers ("Serviços de informática")
+is left out: it would be the best match of the generic description it repeats
+and let that description through the activity chapter's check.
 """
 import csv
 import os
