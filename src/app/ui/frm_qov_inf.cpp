@@ -187,12 +187,12 @@ TFrmQovInf::TFrmQovInf(QWidget *parent) : TFormFrame(parent), m_erros(std::make_
     // 8. process-wide formats
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     // 9. the application help file
+    // (where the program keeps it: beside it or in its docs folder)
+    QString ajuda = help::findFile(settings::documentFolders(), m_anoReferencia);
+    if (ajuda.isEmpty())
+        ajuda = QDir(settings::programFolder()).filePath(help::fileName(m_anoReferencia));
     m_arquivoAjuda =
-        QUrl::fromLocalFile(
-            QDir(settings::programFolder())
-                .filePath(QStringLiteral("HELPQOVINFO%1.HTM").arg(m_anoReferencia.right(2))))
-            .toString()
-            .replace(QLatin1Char('\\'), QLatin1Char('/'));
+        QUrl::fromLocalFile(ajuda).toString().replace(QLatin1Char('\\'), QLatin1Char('/'));
 
     temImpressora = [] { return !QPrinterInfo::availablePrinterNames().isEmpty(); };
 
