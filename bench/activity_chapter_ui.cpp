@@ -2,10 +2,10 @@
 // questionnaire window, offscreen.
 #include "questionnaire_bench.h"
 
-#include "app/ui/shell_features.h"
+#include "activity/ui/mcad004.h"
+#include "base/ui/shell_features.h"
 #include "data/reference_data.h"
 #include "entry/topics.h"
-#include "entry/ui/mcad004.h"
 
 namespace
 {

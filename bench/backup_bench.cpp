@@ -6,9 +6,9 @@
 //   build/backup_bench --benchmark_counters_tabular=true
 #include "build_paths.h"
 
+#include "base/settings.h"
 #include "data/data_folder.h"
 #include "data/schema.h"
-#include "data/settings.h"
 
 #include <QCoreApplication>
 #include <QDir>

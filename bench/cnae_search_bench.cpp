@@ -1,9 +1,9 @@
 // The CNAE search over the shipped list: one search of three words with
 // synonyms in "Qualquer lugar" (the first search of a dialog), a manual
 // search, and the check of a description that needs a search.
+#include "activity/cnae_search.h"
+#include "base/settings.h"
 #include "data/reference_data.h"
-#include "data/settings.h"
-#include "entry/cnae_search.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

@@ -1,14 +1,14 @@
 // A full critique run of a company filled in every chapter: with the database
 // look-ups (CEP, CNAE, complementary answers, previous year, justifications)
 // and the rules alone.
-#include "app/contexto_pesquisa.h"
+#include "base/contexto_pesquisa.h"
+#include "base/settings.h"
 #include "critique/critica.h"
 #include "critique/focus_lists.h"
 #include "critique/reporting.h"
 #include "critique/run.h"
 #include "data/db_utils.h"
 #include "data/dmquestionario.h"
-#include "data/settings.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

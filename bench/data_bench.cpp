@@ -1,8 +1,8 @@
 // Opening a company, attaching a table and posting a row on the encrypted store.
+#include "base/settings.h"
 #include "data/data_folder.h"
 #include "data/db_utils.h"
 #include "data/dmquestionario.h"
-#include "data/settings.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

@@ -9,9 +9,9 @@
 // are both shown; on a shared machine the CPU time is the steadier.
 #include "../tests/delivery/company_rows.h"
 
-#include "app/messages.h"
+#include "base/messages.h"
+#include "base/settings.h"
 #include "build_paths.h"
-#include "data/settings.h"
 #include "delivery/grava_questionario.h"
 
 #include <QCoreApplication>

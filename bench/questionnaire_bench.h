@@ -2,11 +2,11 @@
 // Shared by the benchmarks of the questionnaire window: an offscreen
 // application on a fresh data folder with its tables, one registered company
 // with the questionnaire window open on it, and the timed opening of a topic.
-#include "app/main_window_host.h"
-#include "app/messages.h"
+#include "base/messages.h"
+#include "base/settings.h"
 #include "company/company_registry.h"
+#include "company/plain_main_window_host.h"
 #include "data/dmquestionario.h"
-#include "data/settings.h"
 #include "entry/ui/mform.h"
 
 #include <QApplication>

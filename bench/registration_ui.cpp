@@ -6,8 +6,8 @@
 
 #include "build_paths.h"
 #include "data/reference_data.h"
-#include "entry/ui/registration_chapters.h"
 #include "entry/ui/select_combo_box.h"
+#include "registration/ui/registration_chapters.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,14 +1,14 @@
 #include "backup/backup_restore.h"
 
-#include "app/contexto_pesquisa.h"
-#include "app/messages.h"
-#include "app/text_utils.h"
 #include "backup/zlb_archive.h"
-#include "data/settings.h"
+#include "base/contexto_pesquisa.h"
+#include "base/messages.h"
+#include "base/settings.h"
+#include "base/text_utils.h"
 #include "delivery/json_dump.h"
 #include "delivery/replacing_file.h"
 #include "delivery/work_copies.h"
-#include "entry/reference_lookups.h"
+#include "registration/reference_lookups.h"
 
 #include <QDir>
 #include <QFile>

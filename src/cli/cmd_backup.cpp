@@ -4,9 +4,9 @@
 // standard error; a carriage return inside a message starts a new line).
 #include "cli/cli.h"
 
-#include "app/messages.h"
 #include "backup/backup_restore.h"
-#include "data/settings.h"
+#include "base/messages.h"
+#include "base/settings.h"
 
 #include <QFileInfo>
 

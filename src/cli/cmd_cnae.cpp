@@ -2,7 +2,7 @@
 // check of an activity description as the activity chapter makes it.
 #include "cli/cli.h"
 
-#include "entry/cnae_search.h"
+#include "activity/cnae_search.h"
 
 namespace qov::cli
 {

@@ -6,7 +6,7 @@
 #include "critique/message_format.h"
 #include "critique/reporting.h"
 #include "data/dmquestionario.h"
-#include "entry/complementary.h"
+#include "justification/complementary.h"
 
 namespace qov::cli
 {

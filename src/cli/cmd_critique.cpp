@@ -2,8 +2,8 @@
 // confirm one of its messages.
 #include "cli/cli.h"
 
-#include "app/contexto_pesquisa.h"
-#include "critique/error_list.h"
+#include "base/contexto_pesquisa.h"
+#include "base/error_list.h"
 #include "critique/focus_lists.h"
 #include "critique/justification.h"
 #include "critique/reporting.h"

@@ -1,11 +1,11 @@
 // qov commands on the data folder and the company rows.
 #include "cli/cli.h"
 
+#include "base/settings.h"
 #include "data/data_folder.h"
 #include "data/dmquestionario.h"
 #include "data/formats.h"
 #include "data/maintenance.h"
-#include "data/settings.h"
 #include "delivery/json_dump.h"
 #include "entry/chapter_items.h"
 

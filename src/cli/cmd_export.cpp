@@ -1,8 +1,8 @@
 // qov export: the delivery file of one company, or of every company.
 #include "cli/cli.h"
 
-#include "app/messages.h"
-#include "data/settings.h"
+#include "base/messages.h"
+#include "base/settings.h"
 #include "delivery/grava_questionario.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 // standard output line by line as the log window shows it.
 #include "cli/cli.h"
 
-#include "data/settings.h"
+#include "base/settings.h"
 #include "import/importa_questionario.h"
 
 namespace qov::cli

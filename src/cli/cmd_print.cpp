@@ -3,7 +3,7 @@
 #include "cli/cli.h"
 #include "cli/print_command.h"
 
-#include "app/contexto_pesquisa.h"
+#include "base/contexto_pesquisa.h"
 #include "critique/run.h"
 #include "data/db_error.h"
 #include "data/dmquestionario.h"

@@ -4,7 +4,7 @@
 #include "cli/cli.h"
 #include "cli/print_command.h"
 
-#include "data/settings.h"
+#include "base/settings.h"
 
 #include <QCoreApplication>
 #include <QDir>

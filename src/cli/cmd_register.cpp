@@ -2,7 +2,7 @@
 // new-company dialog does.
 #include "cli/cli.h"
 
-#include "app/text_utils.h"
+#include "base/text_utils.h"
 #include "company/company_registry.h"
 #include "data/dmquestionario.h"
 

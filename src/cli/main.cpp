@@ -2,8 +2,8 @@
 #include "cli/manpage.h"
 #include "data/database.h"
 
-#include "app/messages.h"
-#include "data/settings.h"
+#include "base/messages.h"
+#include "base/settings.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "cli/manpage.h"
 
-#include "data/settings.h"
+#include "base/settings.h"
 
 #include <algorithm>
 

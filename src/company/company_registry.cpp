@@ -1,9 +1,9 @@
 #include "company/company_registry.h"
 
-#include "app/error_focus.h"
-#include "app/messages.h"
-#include "app/text_utils.h"
-#include "data/settings.h"
+#include "base/error_focus.h"
+#include "base/messages.h"
+#include "base/settings.h"
+#include "base/text_utils.h"
 
 namespace qov
 {

@@ -3,7 +3,7 @@
 // company picker, the close-company command and `qov register`: checks of a
 // new CNPJ, creation of a company's rows, opening, deletion and closing.
 // Messages go through the message boxes; nothing here touches a widget.
-#include "app/main_window_host.h"
+#include "base/main_window_host.h"
 #include "data/dmquestionario.h"
 
 #include <QString>

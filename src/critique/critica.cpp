@@ -1,7 +1,7 @@
 #include "critique/critica.h"
 
-#include "app/contexto_pesquisa.h"
-#include "app/messages.h"
+#include "base/contexto_pesquisa.h"
+#include "base/messages.h"
 #include "critique/message_table.h"
 #include "critique/reporting.h"
 #include "data/db_utils.h"

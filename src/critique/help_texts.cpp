@@ -1,10 +1,10 @@
 #include "critique/help_texts.h"
 
-#include "app/text_utils.h"
+#include "base/email_check.h"
+#include "base/text_utils.h"
+#include "base/uf_table.h"
 #include "critique/critica.h"
 #include "critique/message_format.h"
-#include "entry/email_check.h"
-#include "entry/uf_table.h"
 
 namespace qov {
 

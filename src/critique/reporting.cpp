@@ -1,7 +1,7 @@
 #include "critique/reporting.h"
 
-#include "app/contexto_pesquisa.h"
-#include "critique/error_list.h"
+#include "base/contexto_pesquisa.h"
+#include "base/error_list.h"
 #include "critique/focus_lists.h"
 #include "critique/message_format.h"
 #include "data/dmquestionario.h"

@@ -1,11 +1,11 @@
 // Regional rules: the distribution of personnel, salaries, local units and
 // revenue over the 27 states (chapters 14 and 15), against the company totals
 // and, in the program's variant, against the previous year's distribution.
-#include "app/text_utils.h"
+#include "base/email_check.h"
+#include "base/text_utils.h"
+#include "base/uf_table.h"
 #include "critique/rules_common.h"
 #include "data/query.h"
-#include "entry/email_check.h"
-#include "entry/uf_table.h"
 
 namespace qov {
 

@@ -1,11 +1,11 @@
 // Rules on the registration chapters: head office, collection unit and
 // respondent (chapter 03), complementary registration data (chapter 04).
-#include "app/text_utils.h"
+#include "base/email_check.h"
+#include "base/text_utils.h"
+#include "base/uf_table.h"
 #include "critique/rules_common.h"
 #include "data/formats.h"
 #include "data/query.h"
-#include "entry/email_check.h"
-#include "entry/uf_table.h"
 
 namespace qov {
 

@@ -1,6 +1,6 @@
 #include "critique/run.h"
 
-#include "app/contexto_pesquisa.h"
+#include "base/contexto_pesquisa.h"
 #include "critique/critica.h"
 #include "critique/focus_lists.h"
 

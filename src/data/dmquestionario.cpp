@@ -1,10 +1,10 @@
 #include "data/dmquestionario.h"
 
-#include "app/messages.h"
+#include "base/messages.h"
+#include "base/settings.h"
+#include "base/uf_table.h"
 #include "data/db_utils.h"
 #include "data/derived_totals.h"
-#include "data/settings.h"
-#include "entry/uf_table.h"
 
 #include <QDir>
 

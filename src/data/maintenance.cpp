@@ -1,7 +1,7 @@
 #include "data/maintenance.h"
 
-#include "app/messages.h"
-#include "data/settings.h"
+#include "base/messages.h"
+#include "base/settings.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "delivery/grava_questionario.h"
 
-#include "app/messages.h"
+#include "base/messages.h"
 #include "delivery/json_dump.h"
 #include "delivery/packer.h"
 #include "delivery/work_copies.h"

@@ -6,8 +6,8 @@
 // check; whatever fails, the work copies and a partly checked file are gone.
 // The export window and `qov export` run the same procedure; questions and
 // messages go through the message boxes.
+#include "base/settings.h"
 #include "data/database.h"
-#include "data/settings.h"
 
 #include <QHash>
 #include <QString>

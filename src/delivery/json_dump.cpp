@@ -1,9 +1,9 @@
 #include "delivery/json_dump.h"
 
+#include "base/settings.h"
 #include "data/cp1252.h"
 #include "data/formats.h"
 #include "data/query.h"
-#include "data/settings.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "delivery/transmissor.h"
 
-#include "app/text_utils.h"
-#include "data/settings.h"
+#include "base/settings.h"
+#include "base/text_utils.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,10 +1,10 @@
 // The previous-year import: a company's registration data, last year's
 // previous-year values and last year's regional values start this year's
 // questionnaire from last year's backup file.
-#include "app/contexto_pesquisa.h"
-#include "app/messages.h"
 #include "backup/backup_restore.h"
-#include "entry/reference_lookups.h"
+#include "base/contexto_pesquisa.h"
+#include "base/messages.h"
+#include "registration/reference_lookups.h"
 
 namespace qov
 {

@@ -1,14 +1,14 @@
 #include "import/importa_questionario.h"
 
-#include "app/contexto_pesquisa.h"
-#include "app/machine_id.h"
-#include "app/text_utils.h"
+#include "base/contexto_pesquisa.h"
+#include "base/machine_id.h"
+#include "base/text_utils.h"
+#include "base/uf_table.h"
 #include "data/cp1252.h"
 #include "data/derived_totals.h"
 #include "entry/chapter_items.h"
-#include "entry/reference_lookups.h"
-#include "entry/uf_table.h"
 #include "import/import_layout.h"
+#include "registration/reference_lookups.h"
 
 #include <QDateTime>
 #include <QFile>

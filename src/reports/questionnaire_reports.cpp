@@ -1,12 +1,12 @@
 #include "reports/questionnaire_reports.h"
 
-#include "app/contexto_pesquisa.h"
-#include "app/messages.h"
+#include "base/contexto_pesquisa.h"
+#include "base/messages.h"
+#include "base/uf_table.h"
 #include "critique/critica.h"
 #include "critique/message_format.h"
 #include "data/dmquestionario.h"
 #include "entry/chapter_items.h"
-#include "entry/uf_table.h"
 #include "reports/registration_items.h"
 #include "reports/report_layer.h"
 

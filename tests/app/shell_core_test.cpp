@@ -1,9 +1,9 @@
 #include "test_support.h"
 
 #include "app/calculator.h"
-#include "app/error_focus.h"
 #include "app/memory_status.h"
 #include "app/work_files.h"
+#include "base/error_focus.h"
 
 #include <QDir>
 #include <QFile>

@@ -7,8 +7,8 @@
 #include "../import/import_fixture.h"
 
 #include "backup/zlb_archive.h"
+#include "base/settings.h"
 #include "data/schema.h"
-#include "data/settings.h"
 #include "delivery/json_dump.h"
 
 #include <QDir>

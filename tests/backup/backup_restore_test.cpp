@@ -2,8 +2,8 @@
 
 #include "backup/backup_restore.h"
 #include "delivery/work_copies.h"
-#include "entry/reference_lookups.h"
 #include "import/importa_questionario.h"
+#include "registration/reference_lookups.h"
 
 #include <QDir>
 #include <QFile>

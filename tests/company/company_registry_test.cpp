@@ -1,14 +1,14 @@
 // The company registry's procedures and `qov register`.
 #include "test_support.h"
 
-#include "app/contexto_pesquisa.h"
-#include "app/error_focus.h"
-#include "app/main_window_host.h"
-#include "app/text_utils.h"
+#include "base/contexto_pesquisa.h"
+#include "base/error_focus.h"
+#include "base/settings.h"
+#include "base/text_utils.h"
 #include "company/company_registry.h"
+#include "company/plain_main_window_host.h"
 #include "critique/focus_lists.h"
 #include "data/dmquestionario.h"
-#include "data/settings.h"
 
 #include <QProcess>
 

@@ -1,11 +1,11 @@
 #include "critique_fixture.h"
 
-#include "app/contexto_pesquisa.h"
+#include "base/contexto_pesquisa.h"
+#include "base/settings.h"
 #include "critique/critica.h"
 #include "critique/focus_lists.h"
 #include "critique/reporting.h"
 #include "data/reference_data.h"
-#include "data/settings.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 // captions, images, field lines and sequence numbers, formatting, lookups.
 #include "critique_fixture.h"
 
-#include "app/contexto_pesquisa.h"
+#include "base/contexto_pesquisa.h"
 #include "critique/critica.h"
 #include "critique/focus_lists.h"
 #include "critique/message_format.h"

@@ -1,6 +1,6 @@
 #include "test_support.h"
 
-#include "data/settings.h"
+#include "base/settings.h"
 
 #include <QDir>
 #include <QFile>

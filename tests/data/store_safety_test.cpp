@@ -2,12 +2,12 @@
 // concurrent writers of the table store.
 #include "test_support.h"
 
-#include "app/messages.h"
+#include "base/messages.h"
+#include "base/settings.h"
 #include "data/dmquestionario.h"
 #include "data/key_derivation.h"
 #include "data/maintenance.h"
 #include "data/query.h"
-#include "data/settings.h"
 
 #include <sqlcipher/sqlite3.h>
 

@@ -1,7 +1,7 @@
 #include "test_support.h"
 
+#include "base/settings.h"
 #include "data/query.h"
-#include "data/settings.h"
 
 #include <QDir>
 #include <QFile>

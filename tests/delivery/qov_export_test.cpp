@@ -1,7 +1,7 @@
 #include "company_rows.h"
 #include "test_support.h"
 
-#include "data/settings.h"
+#include "base/settings.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 #include "import_fixture.h"
 #include "test_support.h"
 
-#include "data/settings.h"
+#include "base/settings.h"
 
 #include <QDir>
 #include <QProcess>

@@ -2,8 +2,8 @@
 #include "test_support.h"
 
 #include "data/db_utils.h"
-#include "entry/address_cascade.h"
-#include "entry/reference_lookups.h"
+#include "registration/address_cascade.h"
+#include "registration/reference_lookups.h"
 
 using namespace qov;
 using namespace qov::test;

@@ -2,9 +2,9 @@
 // `qov init` does, checked for what a broken conversion would damage.
 #include "test_support.h"
 
+#include "base/settings.h"
 #include "data/data_folder.h"
 #include "data/reference_data.h"
-#include "data/settings.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,8 +3,8 @@
 #include "build_paths.h"
 #include "test_support.h"
 
+#include "base/settings.h"
 #include "critique/critica.h"
-#include "data/settings.h"
 #include "entry/chapter_items.h"
 #include "reports/questionnaire_reports.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // Shared test fixtures: a fresh data folder per test with every table.
-#include "app/messages.h"
+#include "base/messages.h"
 #include "data/database.h"
 
 #include <QMap>

@@ -2,7 +2,7 @@
 
 #include "app/memory_status.h"
 #include "app/ui/icones.h"
-#include "data/settings.h"
+#include "base/settings.h"
 
 #include <QDesktopServices>
 #include <QDialogButtonBox>

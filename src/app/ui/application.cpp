@@ -1,16 +1,16 @@
 #include "app/ui/application.h"
 
-#include "app/messages.h"
 #include "app/ui/frm_qov_inf.h"
 #include "app/ui/qov_application.h"
 #include "app/ui/qt_messages.h"
 #include "app/ui/single_instance.h"
 #include "app/ui/splash.h"
+#include "base/messages.h"
+#include "base/settings.h"
 #include "data/data_folder.h"
 #include "data/db_error.h"
 #include "data/db_utils.h"
 #include "data/dmquestionario.h"
-#include "data/settings.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>

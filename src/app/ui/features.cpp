@@ -1,14 +1,14 @@
-#include "app/ui/shell_features.h"
+#include "app/ui/features.h"
 
+#include "activity/ui/mcad004.h"
 #include "app/ui/frm_qov_inf.h"
 #include "backup/ui/backup_commands.h"
 #include "company/ui/shell_integration.h"
 #include "data/dmquestionario.h"
 #include "delivery/ui/delivery_features.h"
-#include "entry/ui/justification_windows.h"
-#include "entry/ui/registration_chapters.h"
-#include "entry/ui/mcad004.h"
 #include "import/ui/frm_importa_quest.h"
+#include "justification/ui/justification_windows.h"
+#include "registration/ui/registration_chapters.h"
 #include "reports/ui/frm_print_cap.h"
 
 namespace qov {
@@ -29,9 +29,9 @@ void installFeatures(ShellFeatures &features)
             main->setBloqueioSede(lock);
     });
     installActivityChapter(features);
-    features.importarArquivo = [](TFrmQovInf &window, const QString &arquivo) {
+    features.importarArquivo = [](IShell &window, const QString &arquivo) {
         if (TDmquestionario *dm = Dmquestionario())
-            TfrmImportaQuest::ImportaQuestionario(&window, dm->DbQov, arquivo);
+            TfrmImportaQuest::ImportaQuestionario(window.janelaPrincipal(), dm->DbQov, arquivo);
     };
 }
 

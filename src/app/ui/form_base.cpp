@@ -1,6 +1,6 @@
 #include "app/ui/form_base.h"
 
-#include "app/ui/cursor_stack.h"
+#include "base/ui/cursor_stack.h"
 
 #include <QEvent>
 #include <QPainter>

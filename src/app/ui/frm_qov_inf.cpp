@@ -1,20 +1,22 @@
 #include "app/ui/frm_qov_inf.h"
+#include "app/ui/features.h"
+#include "app/ui/main_window_adapter.h"
 
 #include <utility>
 
-#include "app/bloqueio.h"
 #include "app/calculator.h"
-#include "app/critica.h"
-#include "app/error_focus.h"
-#include "app/messages.h"
 #include "app/ui/about_box.h"
-#include "app/ui/cursor_stack.h"
 #include "app/ui/icones.h"
 #include "app/ui/lista_erros.h"
 #include "app/work_files.h"
+#include "base/bloqueio.h"
+#include "base/error_focus.h"
+#include "base/messages.h"
+#include "base/settings.h"
+#include "base/ui/cursor_stack.h"
 #include "critique/focus_lists.h"
+#include "critique/motor_critica.h"
 #include "data/maintenance.h"
-#include "data/settings.h"
 #include "entry/topics.h"
 
 #include <QAction>
@@ -145,6 +147,7 @@ TFrmQovInf::TFrmQovInf(QWidget *parent) : TFormFrame(parent), m_erros(std::make_
     resize(700, 473);
     setWindowIcon(iconeShell(QStringLiteral("emblem-documents")));
     g_janela = this;
+    setShell(this);
 
     // 1. no pending operation; the background tile and the centred logo
     OperacaoPendente.clear();
@@ -202,6 +205,8 @@ TFrmQovInf::~TFrmQovInf()
 {
     if (g_janela == this)
         g_janela = nullptr;
+    if (shell() == this)
+        setShell(nullptr);
     if (&contexto() == this)
         setContexto(nullptr);
 }

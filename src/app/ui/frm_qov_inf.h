@@ -3,9 +3,10 @@
 // status bar and the error list panel; it implements the application context
 // and is the host the data module reports to at start. Every command starts
 // here; the windows of the other subsystems plug in through ShellFeatures.
-#include "app/contexto_pesquisa.h"
 #include "app/ui/form_base.h"
-#include "app/ui/shell_features.h"
+#include "base/contexto_pesquisa.h"
+#include "base/ui/shell.h"
+#include "base/ui/shell_features.h"
 #include "data/dmquestionario.h"
 
 #include <QPointer>
@@ -25,8 +26,12 @@ class QTreeWidgetItem;
 namespace qov {
 
 class TListaErros;
+class MainWindowAdapter;
 
-class TFrmQovInf : public TFormFrame, public IContextoPesquisa, public IDataModuleHost {
+class TFrmQovInf : public TFormFrame,
+                   public IContextoPesquisa,
+                   public IDataModuleHost,
+                   public IShell {
     Q_OBJECT
 public:
     // The commands of the menus and the toolbar.
@@ -86,7 +91,16 @@ public:
 
     // Hooks of the other subsystems; commands without one stay disabled.
     void setFeatures(const ShellFeatures &features);
-    const ShellFeatures &features() const { return m_features; }
+    const ShellFeatures &features() const override { return m_features; }
+
+    // IShell: what the feature windows ask of the main window.
+    QWidget *janelaPrincipal() override { return this; }
+    IMainWindowHost &host() override;
+    QMdiArea *areaMdi() const override { return mdiArea(); }
+    QPrinter *impressoraInstalada() override { return temImpressora() ? &impressora() : nullptr; }
+    QChar &modoGravacao() override { return ModoGravacao; }
+    bool &questionarioAberto() override { return QuestionarioAberto; }
+    void executaQuandoHabilitado(MainCommand command) override;
 
     // The questionnaire window registers itself when shown (the company-open
     // state applies) and is forgotten when it closes (questionarioFechado).
@@ -220,6 +234,7 @@ private:
     QString m_arquivoAjuda;
     QString m_pastaDados;
     std::unique_ptr<ErrorList> m_erros;
+    std::unique_ptr<MainWindowAdapter> m_host;
     IJanelaQuestionario *m_questionario = nullptr;
     QPointer<QWidget> m_janelaQuestionario;
     IJanelaJustificativa *m_justificativa = nullptr;

@@ -2,7 +2,7 @@
 // lstListErros: the report-style view of the critique's error list, one column
 // "Validação", the item's picture from its image index, several items
 // selectable, read-only.
-#include "critique/error_list.h"
+#include "base/error_list.h"
 
 #include <QPointer>
 #include <QTreeWidget>

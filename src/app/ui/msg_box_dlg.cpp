@@ -1,7 +1,7 @@
 #include "app/ui/msg_box_dlg.h"
 
-#include "app/messages.h"
 #include "app/ui/icones.h"
+#include "base/messages.h"
 
 #include <QApplication>
 #include <QFrame>

@@ -1,6 +1,6 @@
 #include "app/ui/qov_application.h"
 
-#include "app/messages.h"
+#include "base/messages.h"
 #include "data/db_error.h"
 
 namespace qov {

@@ -2,7 +2,7 @@
 // The desktop program's message boxes: the four standard boxes with their fixed
 // titles, icons and Portuguese buttons, the plain message dialog, TMsgBoxDlg
 // for MostraMensagem, and PerguntaUsuario.
-#include "app/messages.h"
+#include "base/messages.h"
 
 class QWidget;
 

@@ -1,7 +1,7 @@
 #include "app/ui/splash.h"
 
 #include "app/ui/icones.h"
-#include "data/settings.h"
+#include "base/settings.h"
 
 #include <QApplication>
 #include <QLinearGradient>

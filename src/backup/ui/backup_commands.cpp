@@ -1,12 +1,12 @@
 #include "backup/ui/backup_commands.h"
 
-#include "app/contexto_pesquisa.h"
-#include "app/main_window_host.h"
-#include "app/messages.h"
-#include "app/ui/cursor_stack.h"
-#include "app/ui/frm_qov_inf.h"
-#include "app/ui/shell_features.h"
 #include "backup/backup_restore.h"
+#include "base/contexto_pesquisa.h"
+#include "base/main_window_host.h"
+#include "base/messages.h"
+#include "base/ui/cursor_stack.h"
+#include "base/ui/shell.h"
+#include "base/ui/shell_features.h"
 #include "company/company_registry.h"
 #include "company/ui/abre_cnpj_dialog.h"
 #include "company/ui/company_commands.h"
@@ -169,22 +169,22 @@ bool comandoImportarAnoAnterior(QWidget *parent, IMainWindowHost &host, QWidget 
 
 void installBackupFeatures(ShellFeatures &features)
 {
-    features.backup = [](TFrmQovInf &w) { comandoBackup(&w, hostDe(w)); };
-    features.restaurar = [](TFrmQovInf &w) { return comandoRestore(&w, hostDe(w)); };
-    features.importarAnoAnterior = [](TFrmQovInf &w) {
+    features.backup = [](IShell &w) { comandoBackup(w.janelaPrincipal(), w.host()); };
+    features.restaurar = [](IShell &w) { return comandoRestore(w.janelaPrincipal(), w.host()); };
+    features.importarAnoAnterior = [](IShell &w) {
         usaAreaMdi(w);
-        comandoImportarAnoAnterior(&w, hostDe(w));
+        comandoImportarAnoAnterior(w.janelaPrincipal(), w.host());
     };
     if (auto novoCnpj = features.novoCnpj) {
         // The new-company dialog offers last year's data while this command runs.
-        features.novoCnpj = [novoCnpj](TFrmQovInf &w) {
+        features.novoCnpj = [novoCnpj](IShell &w) {
             struct Oferta {
-                explicit Oferta(TFrmQovInf &w)
+                explicit Oferta(IShell &w)
                 {
                     TfrmNovoCnpj::setPreviousYearImport([&w](const QString &raiz) {
-                        IMainWindowHost &host = hostDe(w);
+                        IMainWindowHost &host = w.host();
                         host.campos().EmpresaSelecionada = raiz;
-                        return comandoImportarAnoAnterior(&w, host,
+                        return comandoImportarAnoAnterior(w.janelaPrincipal(), host,
                                                           QApplication::activeModalWidget());
                     });
                 }

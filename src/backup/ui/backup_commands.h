@@ -10,7 +10,6 @@ class QWidget;
 namespace qov
 {
 
-class TFrmQovInf;
 class IMainWindowHost;
 struct ShellFeatures;
 

@@ -1,11 +1,11 @@
 #include "company/ui/abre_cnpj_dialog.h"
 
-#include "app/main_window_host.h"
-#include "app/messages.h"
+#include "base/main_window_host.h"
+#include "base/messages.h"
+#include "base/settings.h"
 #include "company/company_registry.h"
 #include "company/ui/company_commands.h"
 #include "data/dmquestionario.h"
-#include "data/settings.h"
 #include "entry/ui/mform.h"
 
 #include <QDesktopServices>

@@ -1,6 +1,6 @@
 #include "company/ui/company_commands.h"
 
-#include "app/main_window_host.h"
+#include "base/main_window_host.h"
 #include "company/company_registry.h"
 #include "company/ui/abre_cnpj_dialog.h"
 #include "company/ui/novo_cnpj_dialog.h"

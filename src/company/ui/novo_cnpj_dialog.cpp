@@ -1,12 +1,12 @@
 #include "company/ui/novo_cnpj_dialog.h"
 
-#include "app/main_window_host.h"
-#include "app/messages.h"
-#include "app/text_utils.h"
+#include "base/key_filters.h"
+#include "base/main_window_host.h"
+#include "base/messages.h"
+#include "base/settings.h"
+#include "base/text_utils.h"
 #include "company/company_registry.h"
 #include "data/dmquestionario.h"
-#include "data/settings.h"
-#include "entry/key_filters.h"
 #include "entry/ui/field_navigation.h"
 
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 #include "delivery/ui/delivery_features.h"
 
-#include "app/ui/frm_qov_inf.h"
-#include "app/ui/shell_features.h"
+#include "base/ui/shell.h"
+#include "base/ui/shell_features.h"
 #include "data/dmquestionario.h"
 #include "delivery/ui/frm_grava_cnpj.h"
 #include "delivery/ui/transmissao_windows.h"
@@ -12,24 +12,24 @@ namespace qov
 void installDeliveryFeatures(ShellFeatures &features)
 {
     // The main window has checked that a company exists and reports a database failure.
-    features.gravarQuestionario = [](TFrmQovInf &window, const QString &caption,
+    features.gravarQuestionario = [](IShell &window, const QString &caption,
                                      const QString &prompt) {
         TDmquestionario *dm = Dmquestionario();
         if (!dm)
             return;
-        TFrmGravaCnpj dlg(dm->DbQov, &window, &window);
+        TFrmGravaCnpj dlg(dm->DbQov, &window, window.janelaPrincipal());
         dlg.setWindowTitle(caption);
         dlg.setLegenda(prompt);
         if (dlg.carregaEmpresas() > 0)
             dlg.exec();
     };
-    features.transmitir = [](TFrmQovInf &window) {
-        TfrmEnviarQuestionario dlg(&window);
+    features.transmitir = [](IShell &window) {
+        TfrmEnviarQuestionario dlg(window.janelaPrincipal());
         dlg.exec();
     };
-    features.obterRecibo = [](TFrmQovInf &window, const QString &pesquisa, const QString &marca,
+    features.obterRecibo = [](IShell &window, const QString &pesquisa, const QString &marca,
                               const QString &ano) {
-        TfrmObterRecibo dlg(pesquisa, marca, ano, &window);
+        TfrmObterRecibo dlg(pesquisa, marca, ano, window.janelaPrincipal());
         dlg.exec();
     };
 }

@@ -1,9 +1,11 @@
 #include "delivery/ui/frm_grava_cnpj.h"
 
-#include "app/messages.h"
-#include "app/ui/cursor_stack.h"
-#include "app/ui/frm_qov_inf.h"
-#include "data/settings.h"
+#include "base/contexto_pesquisa.h"
+#include "base/messages.h"
+#include "base/settings.h"
+#include "base/ui/cursor_stack.h"
+#include "base/ui/shell.h"
+#include "base/ui/shell_features.h"
 #include "delivery/transmissor.h"
 
 #include <QCommandLinkButton>
@@ -27,9 +29,9 @@ namespace
 enum Coluna { ColEmpresa, ColSede, ColDv, ColRazao };
 }
 
-TFrmGravaCnpj::TFrmGravaCnpj(Database &db, TFrmQovInf *principal, QWidget *parent)
+TFrmGravaCnpj::TFrmGravaCnpj(Database &db, IShell *principal, QWidget *parent)
     : QDialog(parent), m_db(db), m_principal(principal),
-      m_exportacao(db, principal ? principal->AnoReferencia()
+      m_exportacao(db, principal ? contexto().AnoReferencia()
                                  : QString::fromLatin1(settings::AnoReferencia))
 {
     setObjectName(QStringLiteral("FrmGravaCnpj"));
@@ -179,14 +181,14 @@ void TFrmGravaCnpj::showEvent(QShowEvent *event)
     m_mostrado = true;
     m_resultado->hide();
     m_escolha->show();
-    if (m_principal && m_principal->QuestionarioAberto) {
+    if (m_principal && m_principal->questionarioAberto()) {
         for (int i = 0; i < m_grid->topLevelItemCount(); ++i) {
-            if (m_grid->topLevelItem(i)->text(ColEmpresa) == m_principal->EmpresaSelecionada) {
+            if (m_grid->topLevelItem(i)->text(ColEmpresa) == m_principal->host().campos().EmpresaSelecionada) {
                 m_grid->setCurrentItem(m_grid->topLevelItem(i));
                 break;
             }
         }
-        m_principal->QuestionarioAberto = false;
+        m_principal->questionarioAberto() = false;
     }
     m_exportacao.ApagaCopias();
     m_grid->setFocus();
@@ -203,7 +205,7 @@ void TFrmGravaCnpj::BtnGravarClick()
     const LinhaCadastro &cad = m_empresas.at(item->data(ColEmpresa, Qt::UserRole).toInt());
     m_empresaSelecionada = cad["EMPRESA"];
     if (m_principal)
-        m_principal->setEmpresaAtual(m_empresaSelecionada);
+        m_principal->host().setEmpresaAtual(m_empresaSelecionada);
     if (!m_exportacao.confereEmpresa(cad))
         return;
     m_exportacao.discoRemovivelOcupado = discoRemovivelOcupado;
@@ -251,9 +253,9 @@ void TFrmGravaCnpj::done(int result)
 {
     m_exportacao.ApagaCopias();
     if (m_principal) {
-        m_principal->ModoGravacao = QLatin1Char(' ');
-        m_principal->setEmpresaAtual(QString());
-        m_principal->EmpresaSelecionada.clear();
+        m_principal->modoGravacao() = QLatin1Char(' ');
+        m_principal->host().setEmpresaAtual(QString());
+        m_principal->host().campos().EmpresaSelecionada.clear();
     }
     QDialog::done(result);
 }

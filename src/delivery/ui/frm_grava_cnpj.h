@@ -19,14 +19,14 @@ class QTreeWidget;
 namespace qov
 {
 
-class TFrmQovInf;
+class IShell;
 
 class TFrmGravaCnpj : public QDialog
 {
     Q_OBJECT
 public:
     // `principal` may be null (the window shown on its own).
-    TFrmGravaCnpj(Database &db, TFrmQovInf *principal, QWidget *parent = nullptr);
+    TFrmGravaCnpj(Database &db, IShell *principal, QWidget *parent = nullptr);
     ~TFrmGravaCnpj() override;
 
     void setLegenda(const QString &prompt); // the prompt above the grid
@@ -63,7 +63,7 @@ private:
     QString pastaPadrao();
 
     Database &m_db;
-    TFrmQovInf *m_principal;
+    IShell *m_principal;
     ExportaQuestionario m_exportacao;
     QVector<LinhaCadastro> m_empresas;
     QString m_empresaSelecionada;

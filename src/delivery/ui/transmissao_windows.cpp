@@ -1,8 +1,8 @@
 #include "delivery/ui/transmissao_windows.h"
 
-#include "app/messages.h"
-#include "app/text_utils.h"
-#include "data/settings.h"
+#include "base/messages.h"
+#include "base/settings.h"
+#include "base/text_utils.h"
 #include "delivery/transmissor.h"
 
 #include <QCheckBox>

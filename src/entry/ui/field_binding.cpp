@@ -1,6 +1,6 @@
 #include "entry/ui/field_binding.h"
 
-#include "app/messages.h"
+#include "base/messages.h"
 #include "data/formats.h"
 #include "data/query.h"
 

@@ -1,6 +1,6 @@
 #include "entry/ui/field_navigation.h"
 
-#include "app/messages.h"
+#include "base/messages.h"
 #include "entry/field_advance.h"
 
 #include <QApplication>

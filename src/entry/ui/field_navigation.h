@@ -1,7 +1,7 @@
 #pragma once
 // Applying the entry fields' key rules and focus moves to real widgets.
+#include "base/key_filters.h"
 #include "data/query.h"
-#include "entry/key_filters.h"
 
 #include <QObject>
 #include <QString>

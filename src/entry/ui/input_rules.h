@@ -2,8 +2,8 @@
 // The key-rule families of the chapter windows attached to an entry field:
 // the shared key rules decide each typed character, refusals show their
 // message, Enter moves on, pastes are checked before they reach the field.
+#include "base/key_filters.h"
 #include "entry/chapter_items.h"
-#include "entry/key_filters.h"
 
 #include <optional>
 

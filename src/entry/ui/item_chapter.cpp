@@ -1,6 +1,6 @@
 #include "entry/ui/item_chapter.h"
 
-#include "app/contexto_pesquisa.h"
+#include "base/contexto_pesquisa.h"
 #include "data/dmquestionario.h"
 #include "entry/ui/balloon_hint.h"
 #include "entry/ui/field_binding.h"

@@ -1,14 +1,14 @@
 #include "entry/ui/mform.h"
 
-#include "app/ui/frm_qov_inf.h"
 
-#include "app/bloqueio.h"
-#include "app/error_focus.h"
-#include "app/main_window_host.h"
-#include "app/messages.h"
-#include "app/text_utils.h"
+#include "base/bloqueio.h"
+#include "base/error_focus.h"
+#include "base/error_list.h"
+#include "base/main_window_host.h"
+#include "base/messages.h"
+#include "base/text_utils.h"
+#include "base/ui/shell.h"
 #include "company/company_registry.h"
-#include "critique/error_list.h"
 #include "critique/focus_lists.h"
 #include "data/dmquestionario.h"
 #include "entry/chapter_items.h"
@@ -672,11 +672,8 @@ void TmForm::closeEvent(QCloseEvent *event)
         return;
     }
     event->ignore();
-    if (TFrmQovInf *principal = FrmQovInf())
-        if (QAction *fechar = principal->menuItem(TFrmQovInf::Fechar);
-            fechar && fechar->isEnabled())
-            QTimer::singleShot(0, principal,
-                               [principal] { principal->executa(TFrmQovInf::Fechar); });
+    if (IShell *principal = shell())
+        principal->executaQuandoHabilitado(MainCommand::Fechar);
 }
 
 void TmForm::keyPressEvent(QKeyEvent *event)

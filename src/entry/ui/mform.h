@@ -3,7 +3,7 @@
 // chapter area with exactly one live chapter, the heading with CNPJ and
 // name, and the error navigation that leads from a message of the error list
 // to its fields (error bar with previous / next / justify / confirm).
-#include "app/ui/shell_features.h"
+#include "base/ui/shell_features.h"
 
 #include <QPointer>
 #include <QWidget>

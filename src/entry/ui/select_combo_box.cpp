@@ -1,6 +1,6 @@
 #include "entry/ui/select_combo_box.h"
 
-#include "entry/normalizer.h"
+#include "base/normalizer.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 #include "import/ui/frm_importa_quest.h"
 
-#include "app/messages.h"
+#include "base/messages.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 #include "reports/ui/frm_print_cap.h"
 
-#include "app/contexto_pesquisa.h"
-#include "app/ui/frm_qov_inf.h"
-#include "app/ui/shell_features.h"
+#include "base/contexto_pesquisa.h"
+#include "base/ui/shell.h"
+#include "base/ui/shell_features.h"
 #include "data/db_error.h"
 #include "data/dmquestionario.h"
 #include "reports/questionnaire_reports.h"
@@ -275,12 +275,12 @@ void ImprimeErros(QWidget *parent, const QString &empresa, int copias, QPrinter 
 
 void installReportFeatures(ShellFeatures &features)
 {
-    features.imprimirQuestionario = [](TFrmQovInf &w, int copias, const QString &empresa) {
-        TFrmPrintCapQov dlg(&w, empresa, copias, w.temImpressora() ? &w.impressora() : nullptr);
+    features.imprimirQuestionario = [](IShell &w, int copias, const QString &empresa) {
+        TFrmPrintCapQov dlg(w.janelaPrincipal(), empresa, copias, w.impressoraInstalada());
         dlg.exec();
     };
-    features.imprimirErros = [](TFrmQovInf &w, int copias, const QString &empresa) {
-        ImprimeErros(&w, empresa, copias, w.temImpressora() ? &w.impressora() : nullptr);
+    features.imprimirErros = [](IShell &w, int copias, const QString &empresa) {
+        ImprimeErros(w.janelaPrincipal(), empresa, copias, w.impressoraInstalada());
     };
 }
 

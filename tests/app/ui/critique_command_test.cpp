@@ -1,8 +1,8 @@
 #include "build_paths.h"
 #include "shell_fixture.h"
 
-#include "app/critica.h"
 #include "app/ui/lista_erros.h"
+#include "critique/motor_critica.h"
 #include "data/reference_data.h"
 #include "data/schema.h"
 #include "entry/topics.h"

@@ -1,11 +1,11 @@
 #include "shell_fixture.h"
 
-#include "app/critica.h"
 #include "app/ui/about_box.h"
 #include "app/ui/application.h"
 #include "app/work_files.h"
+#include "base/settings.h"
+#include "critique/motor_critica.h"
 #include "data/dmquestionario.h"
-#include "data/settings.h"
 
 #include <QDesktopServices>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "app/ui/cursor_stack.h"
+#include "base/ui/cursor_stack.h"
 #include "app/ui/form_base.h"
 #include "app/ui/msg_box_dlg.h"
 #include "app/ui/qt_messages.h"

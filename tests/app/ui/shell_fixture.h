@@ -3,9 +3,9 @@
 // justification windows of the other subsystems.
 #include "test_support.h"
 
-#include "app/bloqueio.h"
-#include "app/error_focus.h"
 #include "app/ui/frm_qov_inf.h"
+#include "base/bloqueio.h"
+#include "base/error_focus.h"
 #include "critique/focus_lists.h"
 #include "data/db_utils.h"
 
@@ -106,31 +106,31 @@ protected:
     {
         ShellFeatures f;
         auto rec = [this](const char *name) {
-            return [this, name](TFrmQovInf &) { calls << name; };
+            return [this, name](IShell &) { calls << name; };
         };
         f.novoCnpj = rec("novoCnpj");
         f.abrirCnpj = rec("abrirCnpj");
         f.fecharCnpj = rec("fecharCnpj");
-        f.gravarQuestionario = [this](TFrmQovInf &win, const QString &caption, const QString &) {
-            calls << "gravar:" + caption + ":" + QString(win.ModoGravacao);
+        f.gravarQuestionario = [this](IShell &win, const QString &caption, const QString &) {
+            calls << "gravar:" + caption + ":" + QString(win.modoGravacao());
         };
         f.transmitir = rec("transmitir");
-        f.obterRecibo = [this](TFrmQovInf &, const QString &p, const QString &m, const QString &a) {
+        f.obterRecibo = [this](IShell &, const QString &p, const QString &m, const QString &a) {
             calls << "recibo:" + p + m + a;
         };
         f.backup = rec("backup");
-        f.restaurar = [this](TFrmQovInf &) {
+        f.restaurar = [this](IShell &) {
             calls << "restaurar";
             return restoreResult;
         };
         f.importarAnoAnterior = rec("importarAnoAnterior");
-        f.importarArquivo = [this](TFrmQovInf &, const QString &file) {
+        f.importarArquivo = [this](IShell &, const QString &file) {
             calls << "arquivo:" + file;
         };
-        f.imprimirQuestionario = [this](TFrmQovInf &, int copies, const QString &empresa) {
+        f.imprimirQuestionario = [this](IShell &, int copies, const QString &empresa) {
             calls << QStringLiteral("imprimir:%1:%2").arg(copies).arg(empresa);
         };
-        f.imprimirErros = [this](TFrmQovInf &, int, const QString &) { calls << "imprimirErros"; };
+        f.imprimirErros = [this](IShell &, int, const QString &) { calls << "imprimirErros"; };
         f.criaPesquisaCnae = rec("cnae");
         return f;
     }

@@ -2,7 +2,7 @@
 
 #include "app/ui/application.h"
 #include "app/ui/single_instance.h"
-#include "data/settings.h"
+#include "base/settings.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -4,8 +4,8 @@
 // questionnaire is closed before the window goes.
 #include "test_support.h"
 
-#include "app/error_focus.h"
 #include "app/ui/frm_qov_inf.h"
+#include "base/error_focus.h"
 #include "critique/focus_lists.h"
 #include "data/db_utils.h"
 #include "data/dmquestionario.h"

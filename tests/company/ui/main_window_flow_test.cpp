@@ -2,8 +2,8 @@
 // engine: register, type, validate, follow a message, close.
 #include "main_window_fixture.h"
 
-#include "app/error_focus.h"
 #include "app/ui/frm_qov_inf.h"
+#include "base/error_focus.h"
 #include "company/ui/novo_cnpj_dialog.h"
 #include "critique/focus_lists.h"
 #include "data/db_utils.h"

@@ -3,13 +3,13 @@
 // runs a small scripted rule list, and helpers that act as the error list does.
 #include "test_support.h"
 
-#include "app/contexto_pesquisa.h"
-#include "app/error_focus.h"
-#include "app/main_window_host.h"
+#include "base/contexto_pesquisa.h"
+#include "base/error_focus.h"
+#include "base/settings.h"
 #include "company/company_registry.h"
+#include "company/plain_main_window_host.h"
 #include "critique/focus_lists.h"
 #include "data/dmquestionario.h"
-#include "data/settings.h"
 #include "entry/topics.h"
 #include "entry/ui/mform.h"
 

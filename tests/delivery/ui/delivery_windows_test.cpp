@@ -109,7 +109,7 @@ TEST_F(ExportWindowTest, GravarWritesTheFileAndTurnsToTheResultPage)
     TFrmQovInf principal;
     int backups = 0;
     ShellFeatures f;
-    f.backup = [&backups](TFrmQovInf &) { ++backups; };
+    f.backup = [&backups](IShell &) { ++backups; };
     principal.setFeatures(f);
     auto w = janela(&principal);
     ASSERT_EQ(w->carregaEmpresas(), 2);

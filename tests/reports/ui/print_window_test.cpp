@@ -2,7 +2,7 @@
 // the mask, one preview per copy, and the failure box.
 #include "test_support.h"
 
-#include "app/contexto_pesquisa.h"
+#include "base/contexto_pesquisa.h"
 #include "data/dmquestionario.h"
 #include "reports/questionnaire_reports.h"
 #include "reports/report_layer.h"
