@@ -4,7 +4,7 @@
 #include "cli/batch_commands.h"
 
 #include "data/dmquestionario.h"
-#include "data/settings.h"
+#include "base/settings.h"
 
 #include <QCoreApplication>
 #include <QDir>

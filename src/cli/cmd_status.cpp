@@ -3,7 +3,7 @@
 #include "cli/cli.h"
 
 #include "data/database.h"
-#include "data/settings.h"
+#include "base/settings.h"
 #include "office/situacao_empresas.h"
 
 #include <QJsonDocument>

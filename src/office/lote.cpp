@@ -1,11 +1,11 @@
 #include "office/lote.h"
 
-#include "app/contexto_pesquisa.h"
+#include "base/contexto_pesquisa.h"
 #include "backup/backup_restore.h"
-#include "critique/error_list.h"
+#include "base/error_list.h"
 #include "critique/run.h"
 #include "data/dmquestionario.h"
-#include "data/settings.h"
+#include "base/settings.h"
 #include "delivery/grava_questionario.h"
 #include "office/situacao_empresas.h"
 
@@ -167,8 +167,16 @@ ResultadoCritica criticaEmpresa(TDmquestionario &dm, const QString &empresa, boo
         if (!dm.GravaDataSet(q))
             throw DbError(QStringLiteral("Não foi possível gravar a empresa %1").arg(empresa));
     ExecutaCritica(*dm.QryCad, *dm.QryEmp, *dm.QryReg);
+    const ResultadoCritica r = contaMensagens(aberta.contextoLocal().ListaErros());
+    if (marca)
+        gravaMarca(db, empresa, r);
+    return r;
+}
+
+ResultadoCritica contaMensagens(const ErrorList &lista)
+{
     ResultadoCritica r;
-    for (const ErrorItem &i : aberta.contextoLocal().ListaErros().items()) {
+    for (const ErrorItem &i : lista.items()) {
         if (i.image == ImageConfirma)
             ++r.confirmacoes;
         else if (i.image == ImageJustifica)
@@ -176,21 +184,23 @@ ResultadoCritica criticaEmpresa(TDmquestionario &dm, const QString &empresa, boo
         else
             ++r.erros;
     }
-    if (marca) {
-        const QString valor = r.total() > 0 ? QStringLiteral("E") : QStringLiteral(" ");
-        garanteTabelaPainel(db);
-        db.beginTransaction({QStringLiteral("InfCad"), QLatin1String(kTabelaPainel)}, true);
-        try {
-            db.execute(QStringLiteral("update InfCad set MARCAERRO = :pMarca where EMPRESA = :pEmpresa"),
-                       {{QStringLiteral("pMarca"), valor}, {QStringLiteral("pEmpresa"), empresa}});
-            registraCritica(db, empresa, valor, r.erros, r.confirmacoes, r.justificativas);
-            db.commit();
-        } catch (...) {
-            db.rollback();
-            throw;
-        }
-    }
     return r;
+}
+
+void gravaMarca(Database &db, const QString &empresa, const ResultadoCritica &r)
+{
+    const QString valor = r.total() > 0 ? QStringLiteral("E") : QStringLiteral(" ");
+    garanteTabelaPainel(db);
+    db.beginTransaction({QStringLiteral("InfCad"), QLatin1String(kTabelaPainel)}, true);
+    try {
+        db.execute(QStringLiteral("update InfCad set MARCAERRO = :pMarca where EMPRESA = :pEmpresa"),
+                   {{QStringLiteral("pMarca"), valor}, {QStringLiteral("pEmpresa"), empresa}});
+        registraCritica(db, empresa, valor, r.erros, r.confirmacoes, r.justificativas);
+        db.commit();
+    } catch (...) {
+        db.rollback();
+        throw;
+    }
 }
 
 QString detalheCritica(const ResultadoCritica &r)

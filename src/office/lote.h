@@ -6,7 +6,7 @@
 // batch finished is complete and none is left half-done. The messages a
 // procedure shows for one company are kept as that company's result instead
 // of boxes.
-#include "app/messages.h"
+#include "base/messages.h"
 
 #include <QString>
 #include <QStringList>
@@ -20,6 +20,7 @@ class QLockFile;
 namespace qov
 {
 class Database;
+class ErrorList;
 class TDmquestionario;
 } // namespace qov
 
@@ -116,6 +117,12 @@ struct ResultadoCritica {
     int justificativas = 0;
     int total() const { return erros + confirmacoes + justificativas; }
 };
+
+// The counts of a finished critique by the kinds of its list's items.
+ResultadoCritica contaMensagens(const ErrorList &lista);
+// The critique's outcome: MARCAERRO ("E" while a message remains, else blank)
+// and the counts in our table, in one transaction. Throws DbError.
+void gravaMarca(Database &db, const QString &empresa, const ResultadoCritica &r);
 
 // The critique of one company as "Verificar Pendências" runs it: the company's
 // rows opened in `dm`, saved and checked by the program's engine. With

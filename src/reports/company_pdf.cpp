@@ -1,6 +1,6 @@
 #include "reports/company_pdf.h"
 
-#include "app/contexto_pesquisa.h"
+#include "base/contexto_pesquisa.h"
 #include "data/db_error.h"
 #include "data/dmquestionario.h"
 #include "reports/questionnaire_reports.h"

@@ -1,11 +1,14 @@
 #include "office_fixture.h"
 #include "test_support.h"
 
+#include "base/contexto_pesquisa.h"
 #include "data/dmquestionario.h"
 #include "office/lote.h"
 #include "office/situacao_empresas.h"
 
 #include <QLockFile>
+
+#include <iterator>
 
 using namespace qov;
 using namespace qov::test;
@@ -130,7 +133,7 @@ TEST_F(SituacaoTest, AFolderWithoutOurTableIsReadAndLeftAsItWas)
     ASSERT_EQ(todas.size(), 1);
     EXPECT_EQ(todas[0].estado, Estado::NaoIniciada);
     db->releaseAll();
-    EXPECT_EQ(snapshot(home.path()).keys(), antes.keys());
+    EXPECT_TRUE(snapshot(home.path()) == antes) << "reading writes nothing";
 }
 
 // The critique of the batch is the one of `qov critique`: same messages,

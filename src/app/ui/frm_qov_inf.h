@@ -61,6 +61,7 @@ public:
         AlteracoesLeiaute,
         Faq,
         Sobre,
+        PainelEmpresas,
         NumCmds
     };
     // The three states of the window's commands.

@@ -1,6 +1,6 @@
 #include "office/ui/painel_empresas.h"
 
-#include "app/contexto_pesquisa.h"
+#include "base/contexto_pesquisa.h"
 #include "data/dmquestionario.h"
 #include "reports/company_pdf.h"
 #include "reports/questionnaire_reports.h"
