@@ -9,8 +9,9 @@
 #include "delivery/grava_questionario.h"
 #include "office/situacao_empresas.h"
 
+#include "data/company_lock.h"
+
 #include <QDir>
-#include <QLockFile>
 
 namespace qov::office
 {
@@ -27,19 +28,23 @@ QString umaLinha(QString text)
 }
 
 // The company's rows stay open in the data module only while it is worked on,
-// and the context's error list of the window is not touched.
+// and the context's error list of the window is not touched. The batch holds
+// the company's lock as a writer, so the data module does not take the
+// program's own lock for this open.
 class EmpresaAberta
 {
 public:
     EmpresaAberta(TDmquestionario &dm, const QString &empresa)
-        : m_dm(dm), m_anterior(&contexto())
+        : m_dm(dm), m_anterior(&contexto()), m_trava(dm.holdsCompanyLock())
     {
         m_contexto.setEmpresaAtual(empresa);
         setContexto(&m_contexto);
+        m_dm.setHoldsCompanyLock(false);
     }
     ~EmpresaAberta()
     {
         m_dm.fechaEmpresa();
+        m_dm.setHoldsCompanyLock(m_trava);
         setContexto(m_anterior);
     }
     ContextoPesquisa &contextoLocal() { return m_contexto; }
@@ -47,30 +52,23 @@ public:
 private:
     TDmquestionario &m_dm;
     IContextoPesquisa *m_anterior;
+    bool m_trava;
     ContextoPesquisa m_contexto;
 };
 
 } // namespace
 
-TravaEmpresa::TravaEmpresa(const QString &pastaDados, const QString &empresa) : m_empresa(empresa)
+TravaEmpresa::TravaEmpresa(const QString &pastaDados, const QString &empresa)
+    : m_lock(std::make_unique<CompanyLock>(pastaDados, empresa))
 {
-    m_lock = std::make_unique<QLockFile>(TDmquestionario::lockFileOf(pastaDados, empresa));
-    m_lock->setStaleLockTime(0); // the lock of a process that died is taken over
-    m_obtida = m_lock->tryLock(0);
+    m_lock->acquire(CompanyLock::Kind::Writer);
 }
 
-TravaEmpresa::~TravaEmpresa()
-{
-    if (m_obtida)
-        m_lock->unlock();
-}
+TravaEmpresa::~TravaEmpresa() = default;
 
-QString TravaEmpresa::motivo() const
-{
-    return QStringLiteral("A empresa %1 está aberta em outro programa desta pasta de dados. "
-                          "Nada foi gravado.")
-        .arg(m_empresa);
-}
+bool TravaEmpresa::obtida() const { return m_lock->isHeld(); }
+
+QString TravaEmpresa::motivo() const { return m_lock->errorText(); }
 
 Lote::Lote(const QString &pastaDados, const QStringList &empresas, AcaoEmpresa acao)
     : m_pasta(pastaDados), m_empresas(empresas), m_acao(std::move(acao))
@@ -158,9 +156,9 @@ QString MensagensDoLote::motivo() const { return umaLinha(m_motivo); }
 
 ResultadoCritica criticaEmpresa(TDmquestionario &dm, const QString &empresa, bool marca)
 {
+    EmpresaAberta aberta(dm, empresa);
     if (!dm.abreEmpresa(empresa))
         throw DbError(QStringLiteral("Empresa não cadastrada: %1").arg(empresa));
-    EmpresaAberta aberta(dm, empresa);
     Database &db = dm.DbQov;
     dm.QryJust->close();
     for (Query *q : {dm.QryCad, dm.QryEmp, dm.QryReg})

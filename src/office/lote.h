@@ -15,10 +15,10 @@
 #include <functional>
 #include <memory>
 
-class QLockFile;
 
 namespace qov
 {
+class CompanyLock;
 class Database;
 class ErrorList;
 class TDmquestionario;
@@ -36,21 +36,19 @@ struct ResultadoEmpresa {
 // Works one company through, whole or not at all.
 using AcaoEmpresa = std::function<ResultadoEmpresa(const QString &empresa)>;
 
-// The lock a batch holds on a company while it works on it. The desktop
-// program holds the same lock while the company is open, so the two never
-// write one company at the same time.
+// The company lock a batch holds, as a writer, while it works on a company:
+// refused while the desktop program has the company open, waiting a while
+// for another writer; so the two never write one company at the same time.
 class TravaEmpresa
 {
 public:
     TravaEmpresa(const QString &pastaDados, const QString &empresa);
     ~TravaEmpresa();
-    bool obtida() const { return m_obtida; }
+    bool obtida() const;
     QString motivo() const; // the refusal, naming the company
 
 private:
-    std::unique_ptr<QLockFile> m_lock;
-    QString m_empresa;
-    bool m_obtida = false;
+    std::unique_ptr<CompanyLock> m_lock;
 };
 
 // Runs an action over a list of companies, one per step.

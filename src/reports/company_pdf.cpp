@@ -13,15 +13,19 @@ QString GravaQuestionarioDaEmpresaPdf(TDmquestionario &dm, const QString &empres
 {
     IContextoPesquisa *anterior = &contexto();
     ContextoPesquisa local;
+    // A batch holds the company's lock as a writer: this open takes no lock of its own.
     struct Restaura {
         TDmquestionario &dm;
         IContextoPesquisa *anterior;
+        bool trava;
         ~Restaura()
         {
             dm.fechaEmpresa();
+            dm.setHoldsCompanyLock(trava);
             setContexto(anterior);
         }
-    } restaura{dm, anterior};
+    } restaura{dm, anterior, dm.holdsCompanyLock()};
+    dm.setHoldsCompanyLock(false);
     try {
         if (!dm.abreEmpresa(empresa))
             return QStringLiteral("Empresa não cadastrada: ") + empresa;

@@ -1,14 +1,13 @@
 #include "office_fixture.h"
 #include "test_support.h"
 
-#include "data/dmquestionario.h"
+#include "data/company_lock.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLockFile>
 #include <QTemporaryDir>
 
 using namespace qov;
@@ -89,15 +88,14 @@ TEST_F(OfficeCliTest, BatchCritiqueMarksEveryCompanyAndSkipsOneHeldOpen)
     ASSERT_EQ(qov({"status", "--csv"}), 0);
     EXPECT_FALSE(out.contains("com-erros")) << "without --mark nothing is recorded";
 
-    QLockFile aberta(TDmquestionario::lockFileOf(home.path(), "10000002"));
-    ASSERT_TRUE(aberta.tryLock(0));
+    CompanyLock aberta(home.path(), "10000002");
+    ASSERT_TRUE(aberta.acquire(CompanyLock::Kind::Program));
     EXPECT_EQ(qov({"critique", "--all", "--mark"}), 1);
     l = linhas();
     ASSERT_EQ(l.size(), 3) << out.toStdString();
-    EXPECT_EQ(l[1], "10000002;refused;A empresa 10000002 está aberta em outro programa desta "
-                    "pasta de dados. Nada foi gravado.");
+    EXPECT_EQ(l[1], "10000002;refused;" + CompanyLock::textoAbertaNoPrograma("10000002"));
     EXPECT_TRUE(l[2].startsWith("10000003;ok;erros=")) << l[2].toStdString();
-    aberta.unlock();
+    aberta.release();
 
     ASSERT_EQ(qov({"status", "--json"}), 0);
     const QJsonArray empresas = QJsonDocument::fromJson(out.toUtf8())["empresas"].toArray();

@@ -6,7 +6,7 @@
 #include "office/lote.h"
 #include "office/situacao_empresas.h"
 
-#include <QLockFile>
+#include "data/company_lock.h"
 
 #include <iterator>
 
@@ -181,8 +181,8 @@ TEST_F(SituacaoTest, CancelledBatchLeavesFinishedCompaniesWholeAndTheRestUntouch
         db->execute("update InfCad set NOMLOGEMP = 'Rua A' where EMPRESA = :e", {{"e", e}});
     }
     db->releaseAll();
-    QLockFile aberta(TDmquestionario::lockFileOf(home.path(), "40000002"));
-    ASSERT_TRUE(aberta.tryLock(0));
+    CompanyLock aberta(home.path(), "40000002");
+    ASSERT_TRUE(aberta.acquire(CompanyLock::Kind::Program));
 
     TDmquestionario dm;
     dm.start(home.path());
@@ -194,7 +194,7 @@ TEST_F(SituacaoTest, CancelledBatchLeavesFinishedCompaniesWholeAndTheRestUntouch
     ASSERT_EQ(lote.feitas(), 3);
     EXPECT_EQ(lote.sucessos(), 2);
     EXPECT_FALSE(lote.resultados()[1].ok);
-    EXPECT_TRUE(lote.resultados()[1].detalhe.contains("40000002")) << lote.resultados()[1].detalhe.toStdString();
+    EXPECT_EQ(lote.resultados()[1].detalhe, CompanyLock::textoAbertaNoPrograma("40000002"));
     EXPECT_TRUE(lote.resultados()[0].detalhe.startsWith("erros=")) << lote.resultados()[0].detalhe.toStdString();
 
     for (const QString &e : empresas) {

@@ -1,5 +1,6 @@
 #include "office/ui/office_features.h"
 
+#include "base/contexto_pesquisa.h"
 #include "base/ui/shell.h"
 #include "base/ui/shell_features.h"
 #include "data/dmquestionario.h"
@@ -20,15 +21,22 @@ void installOfficeFeatures(ShellFeatures &features)
         if (!painel) {
             painel = new office::TFrmPainelEmpresas(*dm, shell.janelaPrincipal());
             painel->setWindowFlag(Qt::Window);
+            painel->resize(qMin(1000, shell.janelaPrincipal()->width() - 20),
+                           qMin(620, shell.janelaPrincipal()->height() - 40));
             painel->setModal(false);
             IShell *s = &shell;
-            QObject::connect(painel, &office::TFrmPainelEmpresas::abrirEmpresa, painel,
-                             [s](const QString &empresa) {
+            office::TFrmPainelEmpresas *p = painel;
+            QObject::connect(p, &office::TFrmPainelEmpresas::abrirEmpresa, p,
+                             [s, p](const QString &empresa) {
                                  if (!s->features().abrirEmpresa)
                                      return;
                                  s->features().abrirEmpresa(*s, empresa);
+                                 if (contexto().EmpresaAtual().isEmpty())
+                                     return;
+                                 // The questionnaire comes to the front; the
+                                 // panel is one menu command away.
+                                 p->hide();
                                  s->janelaPrincipal()->activateWindow();
-                                 s->janelaPrincipal()->raise();
                              });
         } else {
             painel->atualiza();

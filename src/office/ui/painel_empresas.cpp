@@ -220,12 +220,12 @@ void TFrmPainelEmpresas::montaTela()
     m_tabela->verticalHeader()->setDefaultSectionSize(m_tabela->fontMetrics().height() + 6);
     m_tabela->horizontalHeader()->setSectionResizeMode(ModeloEmpresas::Razao, QHeaderView::Stretch);
     m_tabela->setColumnWidth(ModeloEmpresas::Cnpj, 150);
-    m_tabela->setColumnWidth(ModeloEmpresas::Situacao, 185);
+    m_tabela->setColumnWidth(ModeloEmpresas::Situacao, 175);
     for (int c : {ModeloEmpresas::Erros, ModeloEmpresas::Confirmar, ModeloEmpresas::Justificar})
-        m_tabela->setColumnWidth(c, 72);
+        m_tabela->setColumnWidth(c, 66);
     m_tabela->setColumnWidth(ModeloEmpresas::Alteracao, 120);
-    m_tabela->setColumnWidth(ModeloEmpresas::Arquivo, 150);
-    layout->addWidget(m_tabela, 3);
+    m_tabela->setColumnWidth(ModeloEmpresas::Arquivo, 130);
+    layout->addWidget(m_tabela, 1);
 
     m_aviso = new QLabel(
         QStringLiteral("Feche a empresa aberta no programa para executar as ações em lote."), this);
@@ -264,7 +264,8 @@ void TFrmPainelEmpresas::montaTela()
         {QStringLiteral("Empresa"), QStringLiteral("Resultado"), QStringLiteral("Detalhe")});
     m_resultadoLista->setColumnWidth(0, 90);
     m_resultadoLista->setColumnWidth(1, 90);
-    layout->addWidget(m_resultadoLista, 1);
+    m_resultadoLista->setMaximumHeight(m_resultadoLista->fontMetrics().height() * 8);
+    layout->addWidget(m_resultadoLista);
 
     auto *fechar = new QPushButton(QStringLiteral("&Fechar"), this);
     fechar->setObjectName(QStringLiteral("btnFechar"));
