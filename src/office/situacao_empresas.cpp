@@ -67,9 +67,15 @@ QString temValor(Database &db, const QString &tabela, const QString &prefixo)
     return QLatin1Char('(') + grupos.join(QStringLiteral(" or ")) + QLatin1Char(')');
 }
 
+// "yyyy-MM-ddTHH:mm:ss", read by hand: a format parse per row would cost more
+// than the rest of the row at 50,000 companies.
 QDateTime hora(const QVariant &v)
 {
-    return v.isNull() ? QDateTime() : QDateTime::fromString(v.toString(), kFormatoHora);
+    const QString t = v.toString();
+    if (t.size() != 19)
+        return QDateTime();
+    const auto n = [&t](int from, int len) { return QStringView(t).mid(from, len).toInt(); };
+    return QDateTime(QDate(n(0, 4), n(5, 2), n(8, 2)), QTime(n(11, 2), n(14, 2), n(17, 2)));
 }
 
 QString agora() { return QDateTime::currentDateTime().toString(kFormatoHora); }
@@ -101,23 +107,17 @@ void decideEstado(SituacaoEmpresa &s, bool comDados, bool temRegistro, const QSt
     }
 }
 
+// Two streams in root order, merged: the registration rows and our records.
+// (A join would look every company up in our table's index; the merge reads
+// each table once, in order.)
 class Leitor
 {
 public:
-    explicit Leitor(Database &db, const QString &umaEmpresa = QString()) : m_db(db)
+    explicit Leitor(Database &db, const QString &umaEmpresa = QString())
     {
-        const bool painel = db.tableExists(QLatin1String(kTabelaPainel));
-        const QString colunasPainel =
-            painel ? QStringLiteral("p.MARCA, p.CRITICA_EM, p.ERROS, p.CONFIRMAR, p.JUSTIFICAR, "
-                                    "p.ARQUIVO, p.ARQUIVO_EM, p.RECIBO, p.RECIBO_EM, p.EMPRESA")
-                   : QStringLiteral("null, null, null, null, null, null, null, null, null, null");
-        QString sql = QStringLiteral("select c.EMPRESA, c.SEDE, c.DVCNPJ, c.RAZAO, c.MARCAERRO, ") +
-                      temValor(db, QStringLiteral("InfCad"), QStringLiteral("c.")) +
-                      QStringLiteral(", ") + colunasPainel + QStringLiteral(" from InfCad c");
-        if (painel)
-            sql += QStringLiteral(" left join PainelEmpresas p on p.EMPRESA = c.EMPRESA");
-        sql += umaEmpresa.isNull() ? QStringLiteral(" where c.EMPRESA is not null order by c.EMPRESA")
-                                   : QStringLiteral(" where c.EMPRESA = :pEmpresa");
+        const QString filtro = umaEmpresa.isNull()
+                                   ? QStringLiteral(" where EMPRESA is not null order by EMPRESA")
+                                   : QStringLiteral(" where EMPRESA = :pEmpresa");
         // Only a company whose registration row holds nothing else is looked up in
         // InfEmp and InfReg, by its index.
         m_emp = std::make_unique<Statement>(
@@ -126,9 +126,22 @@ public:
         m_reg = std::make_unique<Statement>(
             db, QStringLiteral("select 1 from InfReg where EMPRESA = :pEmpresa and %1 limit 1")
                     .arg(temValor(db, QStringLiteral("InfReg"), QString())));
-        m_cad = std::make_unique<Statement>(db, sql);
-        if (!umaEmpresa.isNull())
-            m_cad->bind({{QStringLiteral("pEmpresa"), umaEmpresa}});
+        if (db.tableExists(QLatin1String(kTabelaPainel)))
+            m_painel = std::make_unique<Statement>(
+                db, QStringLiteral("select EMPRESA, MARCA, CRITICA_EM, ERROS, CONFIRMAR, JUSTIFICAR, "
+                                   "ARQUIVO, ARQUIVO_EM, RECIBO, RECIBO_EM from PainelEmpresas") +
+                        filtro);
+        m_cad = std::make_unique<Statement>(
+            db, QStringLiteral("select EMPRESA, SEDE, DVCNPJ, RAZAO, MARCAERRO, %1 from InfCad")
+                        .arg(temValor(db, QStringLiteral("InfCad"), QString())) +
+                    filtro);
+        if (!umaEmpresa.isNull()) {
+            const Params p{{QStringLiteral("pEmpresa"), umaEmpresa}};
+            m_cad->bind(p);
+            if (m_painel)
+                m_painel->bind(p);
+        }
+        avancaPainel();
     }
 
     bool proxima(SituacaoEmpresa &s)
@@ -143,16 +156,22 @@ public:
         s.razao = c.column(3).toString();
         s.marca = c.column(4).toString();
         bool comDados = c.column(5).toInt() != 0;
-        const QString marcaRegistro = c.column(6).toString();
-        s.criticadaEm = hora(c.column(7));
-        s.erros = c.column(8).toInt();
-        s.confirmacoes = c.column(9).toInt();
-        s.justificativas = c.column(10).toInt();
-        s.arquivoEntrega = c.column(11).toString();
-        s.entregaEm = hora(c.column(12));
-        s.recibo = c.column(13).toString();
-        s.reciboEm = hora(c.column(14));
-        const bool temRegistro = !c.column(15).isNull();
+        while (m_temPainel && m_empresaPainel < s.empresa)
+            avancaPainel();
+        const bool temRegistro = m_temPainel && m_empresaPainel == s.empresa;
+        QString marcaRegistro;
+        if (temRegistro) {
+            const Statement &p = *m_painel;
+            marcaRegistro = p.column(1).toString();
+            s.criticadaEm = hora(p.column(2));
+            s.erros = p.column(3).toInt();
+            s.confirmacoes = p.column(4).toInt();
+            s.justificativas = p.column(5).toInt();
+            s.arquivoEntrega = p.column(6).toString();
+            s.entregaEm = hora(p.column(7));
+            s.recibo = p.column(8).toString();
+            s.reciboEm = hora(p.column(9));
+        }
         if (!comDados)
             comDados = preenchida(*m_emp, s.empresa) || preenchida(*m_reg, s.empresa);
         decideEstado(s, comDados, temRegistro, marcaRegistro);
@@ -160,6 +179,13 @@ public:
     }
 
 private:
+    void avancaPainel()
+    {
+        m_temPainel = m_painel && m_painel->step();
+        if (m_temPainel)
+            m_empresaPainel = m_painel->column(0).toString();
+    }
+
     static bool preenchida(Statement &st, const QString &empresa)
     {
         st.reset();
@@ -169,8 +195,9 @@ private:
         return sim;
     }
 
-    Database &m_db;
-    std::unique_ptr<Statement> m_emp, m_reg, m_cad;
+    std::unique_ptr<Statement> m_emp, m_reg, m_painel, m_cad;
+    bool m_temPainel = false;
+    QString m_empresaPainel;
 };
 
 // Updates the company's row of our table, or adds it; one transaction unless
