@@ -97,6 +97,7 @@ TEST_F(OfficeCliTest, BatchCritiqueMarksEveryCompanyAndSkipsOneHeldOpen)
     EXPECT_TRUE(l[2].startsWith("10000003;ok;erros=")) << l[2].toStdString();
     aberta.release();
 
+
     ASSERT_EQ(qov({"status", "--json"}), 0);
     const QJsonArray empresas = QJsonDocument::fromJson(out.toUtf8())["empresas"].toArray();
     ASSERT_EQ(empresas.size(), 3);
@@ -106,6 +107,14 @@ TEST_F(OfficeCliTest, BatchCritiqueMarksEveryCompanyAndSkipsOneHeldOpen)
     EXPECT_GT(empresas[2]["erros"].toInt(), 0);
     EXPECT_TRUE(empresas[2].toObject().contains("criticada_em"));
 
+    // Two processes share the companies; every company gets its one line.
+    ASSERT_EQ(qov({"critique", "--all", "--mark", "--jobs", "2"}), 0) << err.toStdString();
+    l = linhas();
+    std::sort(l.begin(), l.end());
+    ASSERT_EQ(l.size(), 3) << out.toStdString();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(l[i].startsWith(QStringLiteral("1000000%1;ok;erros=").arg(i + 1))) << l[i].toStdString();
+    EXPECT_EQ(qov({"critique", "--all", "--jobs", "0"}), 2);
     EXPECT_EQ(qov({"critique", "--all", "10000001"}), 2);
 }
 

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QRegularExpression>
+#include <QShortcut>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
@@ -285,6 +286,16 @@ void TFrmPainelEmpresas::montaTela()
         if (!executando())
             emit abrirEmpresa(i.data(ModeloEmpresas::PapelEmpresa).toString());
     });
+    // From the keyboard: Enter on a row opens it as a double click does.
+    for (const int tecla : {int(Qt::Key_Return), int(Qt::Key_Enter)}) {
+        auto *abre = new QShortcut(QKeySequence(tecla), m_tabela, nullptr, nullptr,
+                                   Qt::WidgetShortcut);
+        connect(abre, &QShortcut::activated, this, [this] {
+            const QModelIndex i = m_tabela->currentIndex();
+            if (i.isValid() && !executando())
+                emit abrirEmpresa(i.data(ModeloEmpresas::PapelEmpresa).toString());
+        });
+    }
     connect(m_tabela->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { atualizaComandos(); });
     connect(m_critica, &QPushButton::clicked, this, [this] { inicia(Acao::Critica); });

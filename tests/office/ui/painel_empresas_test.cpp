@@ -114,7 +114,7 @@ TEST_F(PainelTest, FiltersByStateAndTextSortsAndCountsEachState)
     }
 }
 
-TEST_F(PainelTest, DoubleClickOpensTheCompany)
+TEST_F(PainelTest, DoubleClickOrEnterOpensTheCompany)
 {
     QSignalSpy abrir(painel.get(), &TFrmPainelEmpresas::abrirEmpresa);
     QTableView *tabela = painel->tabela();
@@ -123,6 +123,13 @@ TEST_F(PainelTest, DoubleClickOpensTheCompany)
     QTest::mouseDClick(tabela->viewport(), Qt::LeftButton, {}, linha.center());
     ASSERT_EQ(abrir.count(), 1);
     EXPECT_EQ(abrir.first().first().toString(), "10000005");
+
+    // The keyboard: down one row and Enter.
+    tabela->setFocus();
+    QTest::keyClick(tabela, Qt::Key_Down);
+    QTest::keyClick(tabela, Qt::Key_Return);
+    ASSERT_EQ(abrir.count(), 2);
+    EXPECT_EQ(abrir.last().first().toString(), "10000006");
 }
 
 TEST_F(PainelTest, BatchActionsWaitWhileACompanyIsOpen)
