@@ -115,6 +115,7 @@ const DefComando kComandos[TFrmQovInf::NumCmds] = {
     {"MnPerfuntasFrequentes", "FAQ - Perguntas frequentes", nullptr, "FAQ - Perguntas frequentes",
      nullptr, false},
     {"mnSobre", "&Sobre o Programa...", nullptr, "Sobre o Programa", "help-about", true},
+    {"mnPainelEmpresas", "Painel das &Empresas", nullptr, "Painel das Empresas", nullptr, false},
 };
 
 // The documents shipped beside the program.
@@ -280,7 +281,7 @@ void TFrmQovInf::criaMenus()
     m_mnFerramentas = barra->addMenu(QStringLiteral("&Ferramentas"));
     m_mnFerramentas->setObjectName(QStringLiteral("mnFerramentas"));
     adiciona(m_mnFerramentas, {VerPendencia, VerErros, -1, Calculadora, -1, Backup, Restore, -1,
-                               Importar, ImportarArquivo, -1, Reparar});
+                               Importar, ImportarArquivo, -1, Reparar, -1, PainelEmpresas});
 
     m_mnAjuda = barra->addMenu(QStringLiteral("Aj&uda"));
     m_mnAjuda->setObjectName(QStringLiteral("mnAjuda"));
@@ -482,6 +483,7 @@ void TFrmQovInf::atualizaDisponiveis()
         true,
         true, // documents
         true, // Sobre
+        bool(f.painelEmpresas),
     };
     for (int i = 0; i < NumCmds; ++i) {
         m_cmds[i].disponivel = disponiveis[i];
@@ -836,6 +838,9 @@ void TFrmQovInf::executa(Cmd cmd, bool pelaBarra)
         break;
     case Reparar:
         cmdReparar();
+        break;
+    case PainelEmpresas:
+        m_features.painelEmpresas(*this);
         break;
     case ImportarArquivo:
         cmdImportarArquivo();

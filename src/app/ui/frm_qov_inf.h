@@ -62,6 +62,7 @@ public:
         AlteracoesLeiaute,
         Faq,
         Sobre,
+        PainelEmpresas,
         NumCmds
     };
     // The three states of the window's commands.

@@ -198,19 +198,11 @@ bool TFrmAbreCnpj::eventFilter(QObject *watched, QEvent *event)
 
 void TFrmAbreCnpj::btnokClick()
 {
-    TDmquestionario *dm = Dmquestionario();
     const QString raiz = raizSelecionada();
-    if (m_modo != ModoAbrir || raiz.isEmpty() || !dm)
+    if (m_modo != ModoAbrir || raiz.isEmpty() || !Dmquestionario())
         return;
-    TmForm *form = abreJanelaQuestionario(m_host);
-    if (!abreEmpresaCadastrada(*dm, m_host, raiz))
-        return;
-    accept();
-    m_host.setCommandEnabled(MainCommand::Cadastrar, false);
-    m_host.setCommandEnabled(MainCommand::Abrir, false);
-    form->setCabecalho(dm->QryCad->asString("EMPRESA") + dm->QryCad->asString("SEDE") +
-                           dm->QryCad->asString("DVCNPJ"),
-                       dm->QryCad->asString("RAZAO"));
+    if (openCompany(m_host, raiz))
+        accept();
 }
 
 void TFrmAbreCnpj::btnexcluirClick()
