@@ -51,7 +51,7 @@ QStringList anchorsOpened()
     QStringList all{kInstrucoes,  kObservacoes,  kJustificativas, kListaErros,   kNovoCnpj,
                     kAbrirCnpj,   kPesquisaCnae, kJustificativa,  kComplementar, kGravar,
                     kTransmissao, kFerramentas,  kCopiaSeguranca, kRestauracao,  kAnoAnterior,
-                    kImportacao,  kImpressao};
+                    kImportacao,  kImpressao,     kPainelEmpresas};
     for (const QString &code : kChapters)
         all << anchorForChapter(code);
     return all;

@@ -34,6 +34,7 @@ inline const QString kRestauracao = QStringLiteral("Restauracao");
 inline const QString kAnoAnterior = QStringLiteral("ImportacaoAnoAnterior");
 inline const QString kImportacao = QStringLiteral("ImportacaoQuestionario");
 inline const QString kImpressao = QStringLiteral("Impressao");
+inline const QString kPainelEmpresas = QStringLiteral("PainelEmpresas");
 
 // The section of a chapter ("03A", "004", "12A"); empty for an unknown code.
 QString anchorForChapter(const QString &chapterCode);

@@ -1,6 +1,7 @@
 #include "office/ui/painel_empresas.h"
 
 #include "base/contexto_pesquisa.h"
+#include "base/help_topics.h"
 #include "data/dmquestionario.h"
 #include "reports/company_pdf.h"
 #include "reports/questionnaire_reports.h"
@@ -151,6 +152,7 @@ TFrmPainelEmpresas::TFrmPainelEmpresas(TDmquestionario &dm, QWidget *parent)
 {
     setObjectName(QStringLiteral("FrmPainelEmpresas"));
     setWindowTitle(QStringLiteral("Painel das Empresas"));
+    help::setAnchor(this, help::kPainelEmpresas);
     setAttribute(Qt::WA_DeleteOnClose, false);
     escolhePasta = [this](const QString &titulo) {
         return QFileDialog::getExistingDirectory(this, titulo);
