@@ -57,15 +57,18 @@ protected:
     }
     // Entries of the data folder that no run may leave: work copies, their
     // dumps, extraction and work folders, orphan journals.
-    QStringList leftovers()
+    QString leftovers()
     {
+        // This test process's own work folder is in use, not left over.
+        const QString own = QFileInfo(privateWorkFolder(home.path())).fileName();
         QStringList out;
         for (const QString &f : folderEntries(home.path()))
-            if (f.contains("BkpRst", Qt::CaseInsensitive) || f.startsWith("GInf") ||
-                f.endsWith(".json") || f.startsWith(".extracao") || f.startsWith(".trabalho") ||
-                f.contains("-mj") || f.endsWith("-journal"))
+            if ((f.contains("BkpRst", Qt::CaseInsensitive) || f.startsWith("GInf") ||
+                 f.endsWith(".json") || f.startsWith(".extracao") || f.startsWith(".trabalho") ||
+                 f.contains("-mj") || f.endsWith("-journal")) &&
+                !f.startsWith(own))
                 out << f;
-        return out;
+        return out.join(' ');
     }
     QTemporaryDir files;
 };
@@ -104,7 +107,7 @@ TEST_F(WritersTest, EveryWriterRefusesACompanyOpenInTheProgram)
     QString o, e;
     EXPECT_EQ(runQov(home.path(), commands[0], &o, &e), 0) << e.toStdString();
     EXPECT_EQ(razao(kA), "Empresa " + kA);
-    EXPECT_EQ(leftovers(), QStringList());
+    EXPECT_EQ(leftovers(), "");
 }
 
 TEST_F(WritersTest, ConcurrentRestoresOfTwoCompaniesEachRestoreTheirOwn)
@@ -125,7 +128,7 @@ TEST_F(WritersTest, ConcurrentRestoresOfTwoCompaniesEachRestoreTheirOwn)
         EXPECT_EQ(razao(kA), "Empresa " + kA);
         EXPECT_EQ(razao(kB), "Empresa " + kB);
     }
-    EXPECT_EQ(leftovers(), QStringList());
+    EXPECT_EQ(leftovers(), "");
 }
 
 // Kills a command at growing delays over its whole run, then lets one run
@@ -179,10 +182,10 @@ TEST_F(WritersTest, KilledRestoresAndImportsLeaveNothingBehindOnceOneRunEnds)
     // copy of the company stays anywhere in the data folder.
     QString o, e;
     ASSERT_EQ(runQov(home.path(), {"restore", restoreFile, "--yes"}, &o, &e), 0) << e.toStdString();
-    EXPECT_EQ(leftovers(), QStringList());
+    EXPECT_EQ(leftovers(), "");
     ASSERT_EQ(runQov(home.path(), {"import-previous", previousFile, kB, "--yes"}, &o, &e), 0)
         << e.toStdString();
-    EXPECT_EQ(leftovers(), QStringList());
+    EXPECT_EQ(leftovers(), "");
 }
 
 TEST_F(WritersTest, KilledBackupsLeaveNoTemporaryOnceOneRunEnds)
@@ -193,7 +196,7 @@ TEST_F(WritersTest, KilledBackupsLeaveNoTemporaryOnceOneRunEnds)
             for (const QString &f : folderEntries(folder))
                 if (f != "BkpQov24_" + kA + ".dat")
                     out << f;
-        return out + leftovers();
+        return (out.join(' ') + ' ' + leftovers()).trimmed();
     };
     const QString target = QDir(files.path()).filePath("BkpQov24_" + kA + ".dat");
     const auto intact = [&] {
@@ -207,7 +210,7 @@ TEST_F(WritersTest, KilledBackupsLeaveNoTemporaryOnceOneRunEnds)
     QString o, e;
     ASSERT_EQ(runQov(home.path(), {"backup", kA, "--dir", files.path(), "--yes"}, &o, &e), 0)
         << e.toStdString();
-    EXPECT_EQ(temporaries(), QStringList());
+    EXPECT_EQ(temporaries(), "");
 }
 
 } // namespace
