@@ -285,9 +285,22 @@ bool TBackup::gera(const QString &destinoEscolhido)
     m_db.releaseAll();
     const QDir tmp(pastaTemp);
     const QString arquivoTmp = tmp.filePath(ArquivoBackup);
+    // The plain-text dumps go to this process's own work folder, never into
+    // the data folder, and go as soon as the archive holds them.
+    const QString privada = privateWorkFolder(m_db.directory());
+    const QString pastaJson = privada.isEmpty() ? m_db.directory() : privada;
+    struct ApagaDumps {
+        QString pasta;
+        QStringList copias;
+        ~ApagaDumps()
+        {
+            for (const QString &c : copias)
+                QFile::remove(QDir(pasta).filePath(c + QStringLiteral(".json")));
+        }
+    } apagaDumps{pastaJson, copias};
     for (const QString &copia : copias) {
         try {
-            GravaTabelaJson(m_db, copia);
+            GravaTabelaJson(m_db, copia, pastaJson);
         } catch (const DbError &e) {
             CaixaErro(e.message());
             return false;
@@ -314,7 +327,8 @@ bool TBackup::gera(const QString &destinoEscolhido)
         const QDir pastaDados(m_db.directory());
         QStringList membros;
         for (const QString &membro : membrosBackup())
-            membros << pastaDados.filePath(membro);
+            membros << (membro.endsWith(QLatin1String(".json")) ? QDir(pastaJson).filePath(membro)
+                                                                 : pastaDados.filePath(membro));
         archive.addFiles(membros); // the archive is written once
         archive.closeArchive();
     } catch (const ZlbError &e) {
