@@ -294,20 +294,29 @@ struct OwnedFolder {
 struct OwnedFolders {
     QMutex mutex;
     QHash<QString, OwnedFolder> byDataFolder;
-    ~OwnedFolders()
-    {
-        for (OwnedFolder &f : byDataFolder) {
-            QDir(f.path).removeRecursively();
-            QFile::remove(f.ownerFile);
-            closeFd(f.fd);
-        }
-    }
+    ~OwnedFolders();
 };
 
 OwnedFolders &owned()
 {
     static OwnedFolders folders;
     return folders;
+}
+
+OwnedFolders::~OwnedFolders()
+{
+    const QStringList dataFolders = byDataFolder.keys();
+    for (OwnedFolder &f : byDataFolder) {
+        QDir(f.path).removeRecursively();
+        QFile::remove(f.ownerFile);
+        closeFd(f.fd);
+    }
+    byDataFolder.clear();
+    // A killed process's folder kept for its super-journal may go now: this
+    // run has read, and so rolled back, the tables it used.
+    for (const QString &dataFolder : dataFolders)
+        if (QFileInfo(dataFolder).isDir())
+            removeDeadWorkFolders(dataFolder);
 }
 
 bool sameFile(int fd, const QString &path)

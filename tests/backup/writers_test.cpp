@@ -107,7 +107,7 @@ TEST_F(WritersTest, EveryWriterRefusesACompanyOpenInTheProgram)
     QString o, e;
     EXPECT_EQ(runQov(home.path(), commands[0], &o, &e), 0) << e.toStdString();
     EXPECT_EQ(razao(kA), "Empresa " + kA);
-    EXPECT_EQ(leftovers(), "");
+    EXPECT_EQ(leftovers().toStdString(), "");
 }
 
 TEST_F(WritersTest, ConcurrentRestoresOfTwoCompaniesEachRestoreTheirOwn)
@@ -128,7 +128,7 @@ TEST_F(WritersTest, ConcurrentRestoresOfTwoCompaniesEachRestoreTheirOwn)
         EXPECT_EQ(razao(kA), "Empresa " + kA);
         EXPECT_EQ(razao(kB), "Empresa " + kB);
     }
-    EXPECT_EQ(leftovers(), "");
+    EXPECT_EQ(leftovers().toStdString(), "");
 }
 
 // Kills a command at growing delays over its whole run, then lets one run
@@ -182,10 +182,10 @@ TEST_F(WritersTest, KilledRestoresAndImportsLeaveNothingBehindOnceOneRunEnds)
     // copy of the company stays anywhere in the data folder.
     QString o, e;
     ASSERT_EQ(runQov(home.path(), {"restore", restoreFile, "--yes"}, &o, &e), 0) << e.toStdString();
-    EXPECT_EQ(leftovers(), "");
+    EXPECT_EQ(leftovers().toStdString(), "");
     ASSERT_EQ(runQov(home.path(), {"import-previous", previousFile, kB, "--yes"}, &o, &e), 0)
         << e.toStdString();
-    EXPECT_EQ(leftovers(), "");
+    EXPECT_EQ(leftovers().toStdString(), "");
 }
 
 TEST_F(WritersTest, KilledBackupsLeaveNoTemporaryOnceOneRunEnds)
@@ -210,7 +210,7 @@ TEST_F(WritersTest, KilledBackupsLeaveNoTemporaryOnceOneRunEnds)
     QString o, e;
     ASSERT_EQ(runQov(home.path(), {"backup", kA, "--dir", files.path(), "--yes"}, &o, &e), 0)
         << e.toStdString();
-    EXPECT_EQ(temporaries(), "");
+    EXPECT_EQ(temporaries().toStdString(), "");
 }
 
 } // namespace
