@@ -1,6 +1,7 @@
 #include "backup/backup_restore.h"
 
 #include "backup/zlb_archive.h"
+#include "data/company_lock.h"
 #include "base/contexto_pesquisa.h"
 #include "base/messages.h"
 #include "base/settings.h"
@@ -234,6 +235,14 @@ TBackup::TBackup(Database &db) : pastaTemp(pastaTmp()), m_db(db) {}
 
 bool TBackup::GeraBackup(const QString &destino)
 {
+    // The data folder's work copies are this backup's until it ends.
+    WorkCopiesLock copiasLock(m_db.directory());
+    if (!copiasLock.acquire()) {
+        CaixaErro(copiasLock.errorText());
+        return false;
+    }
+    m_db.releaseAll();
+    removeWorkLeftovers(m_db);
     const QStringList copias = copiasBackup();
     const bool ok = gera(destino);
     removeWorkCopies(m_db, copias);
@@ -276,10 +285,22 @@ bool TBackup::gera(const QString &destinoEscolhido)
     m_db.releaseAll();
     const QDir tmp(pastaTemp);
     const QString arquivoTmp = tmp.filePath(ArquivoBackup);
-    QFile::remove(arquivoTmp);
+    // The plain-text dumps go to this process's own work folder, never into
+    // the data folder, and go as soon as the archive holds them.
+    const QString privada = privateWorkFolder(m_db.directory());
+    const QString pastaJson = privada.isEmpty() ? m_db.directory() : privada;
+    struct ApagaDumps {
+        QString pasta;
+        QStringList copias;
+        ~ApagaDumps()
+        {
+            for (const QString &c : copias)
+                QFile::remove(QDir(pasta).filePath(c + QStringLiteral(".json")));
+        }
+    } apagaDumps{pastaJson, copias};
     for (const QString &copia : copias) {
         try {
-            GravaTabelaJson(m_db, copia);
+            GravaTabelaJson(m_db, copia, pastaJson);
         } catch (const DbError &e) {
             CaixaErro(e.message());
             return false;
@@ -295,19 +316,19 @@ bool TBackup::gera(const QString &destinoEscolhido)
                          QStringLiteral(". O prosseguimento desta cópia apagará o arquivo "
                                         "anterior. Deseja Continuar?")) != ResultYes)
         return false;
-    // In the TMP folder itself the new archive may only replace the old one
-    // once it is complete; elsewhere the old file stays until the copy is made.
-    const QString construcao =
-        destinoETmp ? tmp.filePath(QStringLiteral(".") + ArquivoBackup + QStringLiteral(".novo"))
-                    : arquivoTmp;
-    QFile::remove(construcao);
+    // The archive is built under a name of this process and replaces a file
+    // only whole and on the disk; what killed runs left beside either goes first.
+    removeDeadWorkFilesBeside(arquivoTmp);
+    removeDeadWorkFilesBeside(alvo);
+    const QString construcao = workFileBeside(arquivoTmp) + QStringLiteral(".novo");
     try {
         TZLBArchive archive;
         archive.createArchive(construcao);
         const QDir pastaDados(m_db.directory());
         QStringList membros;
         for (const QString &membro : membrosBackup())
-            membros << pastaDados.filePath(membro);
+            membros << (membro.endsWith(QLatin1String(".json")) ? QDir(pastaJson).filePath(membro)
+                                                                 : pastaDados.filePath(membro));
         archive.addFiles(membros); // the archive is written once
         archive.closeArchive();
     } catch (const ZlbError &e) {
@@ -317,8 +338,7 @@ bool TBackup::gera(const QString &destinoEscolhido)
     }
     tamanhoArquivo = QFileInfo(construcao).size();
     if (destinoETmp) {
-        QFile::remove(arquivoTmp);
-        if (!QFile::rename(construcao, arquivoTmp)) {
+        if (!replaceWithSynced(construcao, arquivoTmp)) {
             QFile::remove(construcao);
             CaixaErro(QStringLiteral("Não foi possível gravar na unidade especificada."));
             return false;
@@ -326,13 +346,13 @@ bool TBackup::gera(const QString &destinoEscolhido)
     } else {
         const QStorageInfo disco(destino);
         if (disco.isValid() && disco.bytesAvailable() < tamanhoArquivo) {
-            QFile::remove(arquivoTmp);
+            QFile::remove(construcao);
             CaixaErro(QStringLiteral("Espaço insuficiente na unidade especificada."));
             return false;
         }
         bool copiado = false;
         {
-            QFile origem(arquivoTmp);
+            QFile origem(construcao);
             ReplacingFile saida(alvo);
             if (origem.open(QIODevice::ReadOnly) && saida.open()) {
                 copiado = true;
@@ -343,7 +363,7 @@ bool TBackup::gera(const QString &destinoEscolhido)
                 copiado = copiado && saida.commit();
             }
         }
-        QFile::remove(arquivoTmp);
+        QFile::remove(construcao);
         if (!copiado) {
             CaixaErro(QStringLiteral("Não foi possível gravar na unidade especificada."));
             return false;
@@ -377,24 +397,64 @@ QStringList TRestore::copiasImportacao()
 
 void TRestore::removeCopias()
 {
-    removeWorkCopies(m_db, copiasBackup());
+    // Copies this restore does not hold belong to the run that holds them.
+    if (m_copiasLock)
+        removeWorkCopies(m_db, copiasBackup());
 }
 
 bool TRestore::ExtraiBackup(const QStringList &copias)
 {
+    if (!m_copiasLock) {
+        auto lock = std::make_unique<WorkCopiesLock>(m_db.directory());
+        if (!lock->acquire()) {
+            CaixaErro(lock->errorText());
+            return false;
+        }
+        m_copiasLock = std::move(lock);
+        m_db.releaseAll();
+        removeWorkLeftovers(m_db);
+    }
     m_db.releaseAll();
     removeCopias();
     const QDir pastaDados(m_db.directory());
-    // The archive is unpacked aside; only the expected table copies enter the
-    // data folder, so no member of the file can replace any other table.
-    QTemporaryDir area(pastaDados.filePath(QStringLiteral(".extracao-XXXXXX")));
-    if (!area.isValid()) {
+    // The archive is unpacked aside, in this process's own work folder; only
+    // the expected table copies enter the data folder, so no member of the
+    // file can replace any other table.
+    const QString privada = privateWorkFolder(m_db.directory());
+    QTemporaryDir area(privada.isEmpty() ? QString()
+                                         : QDir(privada).filePath(QStringLiteral("extracao-XXXXXX")));
+    if (privada.isEmpty() || !area.isValid()) {
         CaixaErro(QStringLiteral("Não foi possível ler a cópia de segurança ") + ArquivoBkp);
         return false;
     }
+    QStringList esperados;
+    for (const QString &c : copias)
+        esperados << c + QStringLiteral(".dat") << c + QStringLiteral(".idx");
+    const auto esperado = [&esperados](const QString &nome) {
+        for (const QString &e : esperados)
+            if (nome.compare(e, Qt::CaseInsensitive) == 0)
+                return true;
+        return false;
+    };
     try {
         TZLBArchive archive;
         archive.openArchive(ArquivoBkp);
+        // The other members (the plain-text dumps among them) are never
+        // written out: each has an empty stand-in that the extraction keeps.
+        QStringList dispensados;
+        for (int i = 0; i < archive.entryCount(); ++i) {
+            TZLBEntry entry;
+            archive.getEntry(i, entry);
+            const QString nome = QFileInfo(entry.FileName).fileName();
+            if (nome.isEmpty() || esperado(nome))
+                continue;
+            QFile vazio(QDir(area.path()).filePath(nome));
+            if (vazio.open(QIODevice::WriteOnly))
+                dispensados << QFileInfo(vazio).absoluteFilePath();
+        }
+        archive.onReplaceFile = [&dispensados](const QString &arquivo, bool &substitui) {
+            substitui = !dispensados.contains(QFileInfo(arquivo).absoluteFilePath());
+        };
         archive.extractAll(area.path());
         archive.closeArchive();
     } catch (const ZlbError &e) {
@@ -402,9 +462,6 @@ bool TRestore::ExtraiBackup(const QStringList &copias)
                   QStringLiteral("\r") + e.message());
         return false;
     }
-    QStringList esperados;
-    for (const QString &c : copias)
-        esperados << c + QStringLiteral(".dat") << c + QStringLiteral(".idx");
     const QDir extraidos(area.path());
     for (const QString &nome : extraidos.entryList(QDir::Files | QDir::Hidden)) {
         for (const QString &e : esperados) {
@@ -467,6 +524,13 @@ bool TRestore::gravaEmpresa(const QString &empresa, const TabelasEmpresa &tabela
         nomes << t.first;
     QHash<QString, QStringList> colunas;
     int inseridos = 0;
+    // A company is written only as a writer: never under the desktop program's
+    // open window, never beside another writer of the same company.
+    CompanyLock lock(m_db.directory(), empresa);
+    if (!lock.acquire(CompanyLock::Kind::Writer)) {
+        CaixaErro(lock.errorText());
+        return false;
+    }
     try {
         for (const QString &t : nomes)
             colunas.insert(t, m_db.columnNames(t));

@@ -17,11 +17,13 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <memory>
 
 namespace qov
 {
 
 class ReferenceLookups;
+class WorkCopiesLock;
 
 // The table files of a backup, in archive order: "InfCad.dat", "InfCad.idx", ...
 const QStringList &ArquivosBackup();
@@ -121,9 +123,12 @@ public:
     static QStringList copiasRestauracao();
     static QStringList copiasImportacao();
 
-    // Deletes older work copies and extracts the archive's copies of `copias`
-    // into the data folder; then upgrades them to the current structure.
-    // Failures are shown; answers whether the copies are ready.
+    // Takes the data folder's work copies (waiting while another export,
+    // backup, restore or import has them), deletes older copies and what
+    // stopped runs left, and extracts the archive's copies of `copias` into
+    // the data folder (the other members are never written out); then
+    // upgrades them to the current structure. Failures are shown; answers
+    // whether the copies are ready.
     bool ExtraiBackup(const QStringList &copias);
     // Restore: the first company of the backup must be of this survey year.
     bool verificaAno();
@@ -133,7 +138,8 @@ public:
     bool RestauraBackup();
     bool ImportaAnoAnterior();
 
-    // Deletes the work copies and their JSON dumps (all eighteen names).
+    // Deletes the work copies and their JSON dumps (all eighteen names), when
+    // this restore holds them.
     void removeCopias();
     // Every row of the backup's company table (the "BkpRstInfCad" work copy);
     // throws DbError.
@@ -146,6 +152,8 @@ private:
     bool gravaEmpresa(const QString &empresa, const TabelasEmpresa &tabelas, const QString &falha);
     Database &m_db;
     QString m_ano;
+    // The data folder's work copies are this restore's from the extraction to the end.
+    std::unique_ptr<WorkCopiesLock> m_copiasLock;
 };
 
 // The file exists and its path contains "Bkp".

@@ -1,5 +1,7 @@
 #pragma once
 // The `qov` command line: each subsystem adds its commands to one registry.
+#include "data/company_lock.h"
+
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
@@ -25,8 +27,9 @@ struct Command {
 
 void registerCommand(const Command &command);
 
-// The refusal of a command that would write a company the desktop program has open.
-extern const QString kEmpresaAberta;
+// Takes the company's lock as a writer for the command (waiting for another
+// writer up to the busy timeout); a refusal is printed and answers false.
+bool travaEmpresa(Context &ctx, CompanyLock &lock);
 const QVector<Command> &commands();
 
 // Adds a command at start-up: QOV_COMMAND(name, "usage", function).

@@ -10,6 +10,7 @@
 #include "base/settings.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <functional>
 
@@ -27,10 +28,12 @@ public:
     bool confirmacao(const QString &text) override
     {
         m_ctx.out << linhas(text) << (m_yes ? " Sim" : " Não") << '\n';
+        m_recusou = m_recusou || !m_yes;
         return m_yes;
     }
     void erro(const QString &text) override
     {
+        m_mostrouErro = true;
         m_ctx.out.flush();
         m_ctx.err << linhas(text) << '\n';
         m_ctx.err.flush();
@@ -41,10 +44,15 @@ public:
         return m_yes ? ResultYes : ResultNo;
     }
 
+    bool mostrouErro() const { return m_mostrouErro; }
+    bool recusou() const { return m_recusou; }
+
 private:
     static QString linhas(QString text) { return text.replace(QLatin1Char('\r'), '\n'); }
     Context &m_ctx;
     bool m_yes;
+    bool m_mostrouErro = false;
+    bool m_recusou = false;
 };
 
 // Splits the arguments into positional ones and the answer flags; false on an unknown option.
@@ -124,7 +132,9 @@ int runBackup(Context &ctx)
 // restore and import-previous: `posicionais` positional arguments (the file
 // first) and --yes/--no, the folder's tables open and the program's messages on
 // the console while `trabalho` runs; it answers whether something was written.
-int comArquivoDeBackup(Context &ctx, int posicionais, const char *uso,
+// A run that ends without writing and without an error says so on standard
+// error too (`nada`: "Nada foi restaurado").
+int comArquivoDeBackup(Context &ctx, int posicionais, const char *uso, const char *nada,
                        const std::function<bool(Database &, const QStringList &)> &trabalho)
 {
     QStringList pos;
@@ -138,7 +148,17 @@ int comArquivoDeBackup(Context &ctx, int posicionais, const char *uso,
         return ExitRefused;
     CliMessages messages(ctx, sim);
     ScopedMessages scope(&messages);
-    return trabalho(db, pos) ? ExitOk : ExitRefused;
+    if (trabalho(db, pos))
+        return ExitOk;
+    if (!messages.mostrouErro()) {
+        ctx.out.flush();
+        ctx.err << QString::fromUtf8(nada)
+                << (messages.recusou()
+                        ? QStringLiteral(": a substituição dos dados já existentes foi recusada.")
+                        : QStringLiteral("."))
+                << "\n";
+    }
+    return ExitRefused;
 }
 
 // A restore from the command line takes every company of the file; the
@@ -156,7 +176,8 @@ int runRestore(Context &ctx)
     auto restaura = [](Database &db, const QStringList &pos) {
         return restauraArquivo(db, pos.first(), escolheTodas);
     };
-    return comArquivoDeBackup(ctx, 1, "usage: qov restore FILE [--yes|--no]\n", restaura);
+    return comArquivoDeBackup(ctx, 1, "usage: qov restore FILE [--yes|--no]\n",
+                              "Nada foi restaurado", restaura);
 }
 
 // The previous-year import takes the one root named, which the file must hold.
@@ -171,7 +192,7 @@ bool escolheRaiz(TRestore &restore, const QString &raiz)
         return false;
     }
     if (!consta) {
-        CaixaInformacao(QStringLiteral("Empresa não consta da cópia de segurança!!"));
+        CaixaErro(QStringLiteral("Empresa não consta da cópia de segurança!!"));
         return false;
     }
     restore.Empresas << raiz;
@@ -180,13 +201,25 @@ bool escolheRaiz(TRestore &restore, const QString &raiz)
 
 int runImportPrevious(Context &ctx)
 {
+    // A root is the CNPJ's first eight digits; anything else is named as such,
+    // not looked for in the file.
+    QStringList pos;
+    bool sim = false, nao = false;
+    if (leArgumentos(ctx.args, pos, sim, nao) && pos.size() == 2) {
+        static const QRegularExpression raizValida(QStringLiteral("^[0-9]{8}$"));
+        if (!raizValida.match(pos.at(1)).hasMatch()) {
+            ctx.err << "Raiz de CNPJ inválida: \"" << pos.at(1)
+                    << "\". Informe os 8 primeiros dígitos do CNPJ da empresa.\n";
+            return ExitUsage;
+        }
+    }
     auto importa = [](Database &db, const QStringList &pos) {
         const QString raiz = pos.at(1);
         const auto escolhe = [&raiz](TRestore &restore) { return escolheRaiz(restore, raiz); };
         return importaArquivoAnoAnterior(db, pos.first(), escolhe).importou;
     };
     return comArquivoDeBackup(ctx, 2, "usage: qov import-previous FILE ROOT [--yes|--no]\n",
-                              importa);
+                              "Nada foi importado", importa);
 }
 
 QOV_COMMAND("backup", "backup EMPRESA --dir DIR [--yes] | backup --all --dir DIR [--yes]",

@@ -40,6 +40,10 @@ int runComplem(Context &ctx)
         ctx.err << kUsage;
         return ExitUsage;
     }
+    // Storing an answer writes the company: as a writer, from the read on.
+    CompanyLock lock(ctx.home, args[0]);
+    if (args.size() >= 3 && !travaEmpresa(ctx, lock))
+        return ExitRefused;
     TDmquestionario dm;
     try {
         dm.start(ctx.home);

@@ -14,6 +14,8 @@
 
 #include <QRegularExpression>
 
+#include <memory>
+
 namespace qov::cli {
 namespace {
 
@@ -29,14 +31,14 @@ public:
 
     bool abre(const QString &empresa)
     {
+        // The critique saves the company's rows and justifications: it holds
+        // the company as a writer from the read on.
+        m_lock = std::make_unique<CompanyLock>(m_ctx.home, empresa);
+        if (!travaEmpresa(m_ctx, *m_lock))
+            return false;
         m_dm.start(m_ctx.home);
         if (!m_dm.abreEmpresa(empresa)) {
             m_ctx.err << "Empresa não cadastrada: " << empresa << "\n";
-            return false;
-        }
-        // The critique saves the company's rows and justifications.
-        if (TDmquestionario::empresaAbertaNoPrograma(m_ctx.home, empresa)) {
-            m_ctx.err << kEmpresaAberta.arg(empresa) << "\n";
             return false;
         }
         if (auto *plain = dynamic_cast<ContextoPesquisa *>(&contexto()))
@@ -83,6 +85,7 @@ public:
 
 private:
     Context &m_ctx;
+    std::unique_ptr<CompanyLock> m_lock; // let go of after the data module
     TDmquestionario m_dm;
 };
 

@@ -15,9 +15,13 @@
 namespace qov::cli
 {
 
-const QString kEmpresaAberta = QStringLiteral(
-    "A empresa %1 está aberta no programa Qovaria desta pasta de dados: feche-a no programa "
-    "antes de alterá-la pela linha de comando. Nada foi gravado.");
+bool travaEmpresa(Context &ctx, CompanyLock &lock)
+{
+    if (lock.acquire(CompanyLock::Kind::Writer))
+        return true;
+    ctx.err << lock.errorText() << "\n";
+    return false;
+}
 
 namespace
 {
@@ -196,18 +200,25 @@ int runSet(Context &ctx)
         }
         assignments.append({a.left(eq), a.mid(eq + 1)});
     }
+    CompanyLock lock(ctx.home, args[0]);
+    if (!travaEmpresa(ctx, lock))
+        return ExitRefused;
     try {
         TDmquestionario dm;
-        if (!openCompany(ctx, dm, args[0]))
-            return ExitRefused;
-        if (TDmquestionario::empresaAbertaNoPrograma(ctx.home, args[0])) {
-            ctx.err << kEmpresaAberta.arg(args[0]) << "\n";
+        dm.start(ctx.home);
+        // The read and the write in one transaction that takes the write locks
+        // first: what is written is computed from the rows as they are.
+        dm.DbQov.beginTransaction({"InfCad", "InfEmp", "InfReg", "InfJust"}, true);
+        if (!dm.abreEmpresa(args[0])) {
+            dm.DbQov.rollback();
+            ctx.err << "Empresa " << args[0] << " não cadastrada.\n";
             return ExitRefused;
         }
         // Check every assignment before changing anything.
         for (const auto &[column, value] : assignments) {
             Query *q = datasetOf(dm, column);
             if (!q) {
+                dm.DbQov.rollback();
                 ctx.err << "Coluna desconhecida: " << column << "\n";
                 return ExitRefused;
             }
@@ -238,10 +249,8 @@ int runSet(Context &ctx)
             datasetOf(dm, column)->fieldByName(column).setAsString(value);
         if (recalc)
             dm.recalculaTotais();
-        // All values or none: the three rows are written in one transaction that
-        // takes the write locks first (waiting for another writer a bounded time).
-        // Only the changed columns are written, so another writer's values stay.
-        dm.DbQov.beginTransaction({"InfCad", "InfEmp", "InfReg"}, true);
+        // All values or none. Only the changed columns are written, and a row
+        // that changed under the read is an error, never a silent success.
         for (Query *q : {dm.QryCad, dm.QryEmp, dm.QryReg}) {
             if (!dm.GravaDataSet(q)) {
                 dm.DbQov.rollback();

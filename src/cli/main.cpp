@@ -132,7 +132,13 @@ int main(int argc, char **argv)
             qov::ConsoleMessages console;
             qov::ScopedMessages scope(&console);
             Context ctx{home, args, out, err};
+            // A command that waits for another run's work copies says so.
+            qov::WorkCopiesLock::setWaitNotice([&err](const QString &text) {
+                err << text << "\n";
+                err.flush();
+            });
             const int rc = c.run(ctx);
+            qov::WorkCopiesLock::setWaitNotice({});
             out.flush();
             // Benchmarks ask how many keys the command derived.
             if (qEnvironmentVariableIsSet("QOV_KEY_DERIVATIONS"))

@@ -123,6 +123,9 @@ bool abreEmpresaCadastrada(TDmquestionario &dm, IMainWindowHost &host, const QSt
         host.setEmpresaAtual(empresa);
         host.campos().RazaoAtual = dm.QryCad->asString("RAZAO");
         return true;
+    } catch (const CompanyLockError &e) {
+        CaixaErro(e.message());
+        return false;
     } catch (const DbError &) {
         CaixaErro(QStringLiteral("Erro de Abertura nas tabelas de Infcad, Infemp e InfReg"));
         return false;
@@ -242,6 +245,8 @@ bool fechaEmpresa(TDmquestionario &dm, IMainWindowHost &host,
     dm.GravaDataSet(dm.QryCad);
     if (fechaJanela && !fechaJanela())
         return false;
+    // The company's lock ends with the company, not with the program.
+    dm.fechaEmpresa();
     host.setEmpresaAtual(QString());
     return true;
 }

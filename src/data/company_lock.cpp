@@ -1,5 +1,6 @@
 #include "data/company_lock.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -8,6 +9,7 @@
 #include <QMutex>
 #include <QRandomGenerator>
 #include <QThread>
+#include <QVector>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -292,20 +294,29 @@ struct OwnedFolder {
 struct OwnedFolders {
     QMutex mutex;
     QHash<QString, OwnedFolder> byDataFolder;
-    ~OwnedFolders()
-    {
-        for (OwnedFolder &f : byDataFolder) {
-            QDir(f.path).removeRecursively();
-            QFile::remove(f.ownerFile);
-            closeFd(f.fd);
-        }
-    }
+    ~OwnedFolders();
 };
 
 OwnedFolders &owned()
 {
     static OwnedFolders folders;
     return folders;
+}
+
+OwnedFolders::~OwnedFolders()
+{
+    const QStringList dataFolders = byDataFolder.keys();
+    for (OwnedFolder &f : byDataFolder) {
+        QDir(f.path).removeRecursively();
+        QFile::remove(f.ownerFile);
+        closeFd(f.fd);
+    }
+    byDataFolder.clear();
+    // A killed process's folder kept for its super-journal may go now: this
+    // run has read, and so rolled back, the tables it used.
+    for (const QString &dataFolder : dataFolders)
+        if (QFileInfo(dataFolder).isDir())
+            removeDeadWorkFolders(dataFolder);
 }
 
 bool sameFile(int fd, const QString &path)
@@ -316,12 +327,56 @@ bool sameFile(int fd, const QString &path)
            byFd.st_dev == byPath.st_dev && byFd.st_ino == byPath.st_ino;
 }
 
+// The journals of the data folder's tables. A journal that names a
+// super-journal is rolled back by the next reader only while that
+// super-journal exists; without it the half-written commit would stand.
+QVector<QByteArray> tableJournals(const QDir &dir)
+{
+    QVector<QByteArray> out;
+    for (const QString &j :
+         dir.entryList({QStringLiteral("*-journal")}, QDir::Files | QDir::Hidden)) {
+        QFile f(dir.filePath(j));
+        if (f.open(QIODevice::ReadOnly))
+            out << f.readAll();
+    }
+    return out;
+}
+
+bool namedByAJournal(const QVector<QByteArray> &journals, const QString &superJournal)
+{
+    const QByteArray name = QFile::encodeName(superJournal);
+    for (const QByteArray &j : journals)
+        if (j.contains(name))
+            return true;
+    return false;
+}
+
+// Whether a dead process's folder still holds a super-journal that a table's
+// journal names (the folder stays until the table has been read and rolled back).
+bool holdsNamedSuperJournal(const QString &folder, const QVector<QByteArray> &journals)
+{
+    for (const QString &f : QDir(folder).entryList({QStringLiteral("*-mj*")},
+                                                   QDir::Files | QDir::Hidden))
+        if (namedByAJournal(journals, f))
+            return true;
+    return false;
+}
+
 } // namespace
 
 int removeDeadWorkFolders(const QString &dataFolder)
 {
     const QDir dir(dataFolder);
     int removed = 0;
+    const QVector<QByteArray> journals = tableJournals(dir);
+    // Super-journals of the folder-wide main database of earlier versions,
+    // untouched for a minute and named by no journal, belong to no one.
+    const QDateTime aMinuteAgo = QDateTime::currentDateTime().addSecs(-60);
+    for (const QString &f : dir.entryList({QStringLiteral(".qovmain-mj*")},
+                                          QDir::Files | QDir::Hidden))
+        if (QFileInfo(dir.filePath(f)).lastModified() < aMinuteAgo &&
+            !namedByAJournal(journals, f) && QFile::remove(dir.filePath(f)))
+            ++removed;
     QStringList live;
     {
         QMutexLocker guard(&owned().mutex);
@@ -338,7 +393,8 @@ int removeDeadWorkFolders(const QString &dataFolder)
         int fd = ::open(QFile::encodeName(ownerPath).constData(), O_RDWR | O_CLOEXEC);
         if (fd < 0)
             continue;
-        if (tryLock(fd, LOCK_EX) && sameFile(fd, ownerPath)) {
+        if (tryLock(fd, LOCK_EX) && sameFile(fd, ownerPath) &&
+            !holdsNamedSuperJournal(dir.filePath(folder), journals)) {
             QDir(dir.filePath(folder)).removeRecursively();
             QFile::remove(ownerPath);
             ++removed;
@@ -348,7 +404,8 @@ int removeDeadWorkFolders(const QString &dataFolder)
     // A folder without its owner file was left by a cleaner that stopped halfway.
     for (const QString &folder : dir.entryList({kWorkPrefix + QLatin1Char('*')},
                                                QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
-        if (live.contains(folder) || QFileInfo::exists(dir.filePath(folder + kOwnerSuffix)))
+        if (live.contains(folder) || QFileInfo::exists(dir.filePath(folder + kOwnerSuffix)) ||
+            holdsNamedSuperJournal(dir.filePath(folder), journals))
             continue;
         // A new folder gets its owner file first: one without it is no one's.
         if (QDir(dir.filePath(folder)).removeRecursively())
@@ -362,8 +419,18 @@ QString privateWorkFolder(const QString &dataFolder)
     const QString key = QDir(dataFolder).absolutePath();
     {
         QMutexLocker guard(&owned().mutex);
+        // Folders removed from outside (a data folder deleted whole) let go of their owner files.
+        for (auto it = owned().byDataFolder.begin(); it != owned().byDataFolder.end();) {
+            if (QFileInfo(it->path).isDir()) {
+                ++it;
+                continue;
+            }
+            QFile::remove(it->ownerFile);
+            closeFd(it->fd);
+            it = owned().byDataFolder.erase(it);
+        }
         auto it = owned().byDataFolder.constFind(key);
-        if (it != owned().byDataFolder.constEnd() && QFileInfo(it->path).isDir())
+        if (it != owned().byDataFolder.constEnd())
             return it->path;
     }
     if (!QDir().mkpath(key))
@@ -396,12 +463,7 @@ QString privateWorkFolder(const QString &dataFolder)
             return QString();
         }
         QMutexLocker guard(&owned().mutex);
-        OwnedFolder &slot = owned().byDataFolder[key];
-        if (slot.fd >= 0) { // an earlier folder of this process was removed from outside
-            QFile::remove(slot.ownerFile);
-            closeFd(slot.fd);
-        }
-        slot = f;
+        owned().byDataFolder.insert(key, f);
         return f.path;
     }
     return QString();

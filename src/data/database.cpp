@@ -1,4 +1,5 @@
 #include "data/database.h"
+#include "data/company_lock.h"
 #include "data/key_derivation.h"
 
 #include <sqlcipher/sqlite3.h>
@@ -236,8 +237,15 @@ void Database::connect()
         throw DbError(QStringLiteral("Não foi possível criar a pasta %1").arg(m_directory));
     sqlite3 *db = nullptr;
     // A file-backed main database, so that commits over several table files go
-    // through the super-journal beside it; it never holds a table itself.
-    const QByteArray mainFile = QDir(m_directory).filePath(QStringLiteral(".qovmain")).toUtf8();
+    // through the super-journal beside it; it never holds a table itself. It
+    // lies in this process's own work folder: a super-journal there is this
+    // process's while it lives, and one a killed process left goes with its
+    // folder once no table's journal names it.
+    const QString privada = privateWorkFolder(m_directory);
+    const QByteArray mainFile =
+        (privada.isEmpty() ? QDir(m_directory).filePath(QStringLiteral(".qovmain"))
+                           : QDir(privada).filePath(QStringLiteral("qovmain")))
+            .toUtf8();
     if (sqlite3_open_v2(mainFile.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                         nullptr) != SQLITE_OK ||
         sqlite3_exec(db, "PRAGMA main.schema_version", nullptr, nullptr, nullptr) != SQLITE_OK) {

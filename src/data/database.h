@@ -12,7 +12,8 @@
 // with the password.
 //
 // Atomic writes across tables: the connection's main database is the empty
-// file ".qovmain" of the folder, so a transaction that changes several table
+// file "qovmain" of this process's work folder in the data folder
+// (privateWorkFolder), so a transaction that changes several table
 // files commits through SQLite's super-journal and survives a process kill or
 // a machine stop as a whole (or not at all). Journals are of the "delete"
 // kind: once a transaction ends no side file remains, so a table released

@@ -223,6 +223,13 @@ bool TDmquestionario::GravaDataSet(Query *dataset)
 bool TDmquestionario::abreEmpresa(const QString &empresa)
 {
     fechaEmpresa();
+    // The lock first: no writer may replace the rows between their read and the lock.
+    std::unique_ptr<CompanyLock> lock;
+    if (m_holdsCompanyLock) {
+        lock = std::make_unique<CompanyLock>(DbQov.directory(), empresa);
+        if (!lock->acquire(CompanyLock::Kind::Program))
+            throw CompanyLockError(lock->errorText(), QStringLiteral("InfCad"));
+    }
     for (Query *q : {QryCad, QryEmp, QryReg, QryJust})
         q->setParam("pEmpresa", empresa);
     QryCad->open();
@@ -246,31 +253,13 @@ bool TDmquestionario::abreEmpresa(const QString &empresa)
         }
     }
     recalculaTotais();
-    if (m_holdsCompanyLock) {
-        m_companyLock = std::make_unique<QLockFile>(lockFileOf(DbQov.directory(), empresa));
-        m_companyLock->setStaleLockTime(0); // held for hours; a dead holder's lock is taken over
-        m_companyLock->tryLock(0);
-    }
+    m_companyLock = std::move(lock);
     return true;
-}
-
-QString TDmquestionario::lockFileOf(const QString &dataFolder, const QString &empresa)
-{
-    // The root in hexadecimal: whatever it holds, it names a file in the folder.
-    return QDir(dataFolder)
-        .filePath(
-            QStringLiteral(".empresa-%1.lock").arg(QString::fromLatin1(empresa.toUtf8().toHex())));
 }
 
 bool TDmquestionario::empresaAbertaNoPrograma(const QString &dataFolder, const QString &empresa)
 {
-    QLockFile lock(lockFileOf(dataFolder, empresa));
-    lock.setStaleLockTime(0);
-    if (lock.tryLock(0)) {
-        lock.unlock();
-        return false;
-    }
-    return lock.error() == QLockFile::LockFailedError;
+    return CompanyLock::heldByProgram(dataFolder, empresa);
 }
 
 void TDmquestionario::fechaEmpresa()

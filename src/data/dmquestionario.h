@@ -2,9 +2,9 @@
 // The data module: connects the encrypted database at start, holds the open
 // company's datasets and the lookup lists, and keeps the derived totals up to
 // date while the user types. One instance lives from start to end.
+#include "data/company_lock.h"
 #include "data/query.h"
 
-#include <QLockFile>
 #include <QObject>
 #include <memory>
 
@@ -63,19 +63,20 @@ public:
 
     QList<Query *> allQueries() const;
 
-    // The desktop program holds a lock file per open company while it is open,
-    // so that `qov` refuses to write a company someone is editing.
+    // The desktop program holds the company lock (CompanyLock, kind Program)
+    // from the open of a company to its close, so that no other writer
+    // changes a company someone is editing. abreEmpresa takes it before
+    // reading and throws CompanyLockError when it cannot.
     void setHoldsCompanyLock(bool on) { m_holdsCompanyLock = on; }
     bool holdsCompanyLock() const { return m_holdsCompanyLock; }
     static bool empresaAbertaNoPrograma(const QString &dataFolder, const QString &empresa);
-    static QString lockFileOf(const QString &dataFolder, const QString &empresa);
 
 private:
     Query *make(const QString &name, const QString &sql = QString());
     void openLookup(Query *q, const QString &uf, const QString &codMunic, const char *failure);
     QString m_empresa;
     bool m_holdsCompanyLock = false;
-    std::unique_ptr<QLockFile> m_companyLock;
+    std::unique_ptr<CompanyLock> m_companyLock;
 };
 
 // The instance created at start (nullptr before).

@@ -497,20 +497,44 @@ void Query::post()
         // Only the columns this dataset changed are written, so a value another
         // program stored meanwhile in any other column stays; an unchanged row
         // writes nothing at all.
+        // The row must still be the one that was read: its row id, its company
+        // and the old values of the changed columns. A row that another program
+        // deleted or replaced meanwhile (a restore writes new rows) is not
+        // written blindly, and the failure says so.
         const QVector<QVariant> &before = m_rows[m_current];
+        QStringList guard;
+        QVector<int> guarded;
         for (int i = 0; i < m_storedCount; ++i) {
             const QVariant &old = before.value(i);
             const QVariant &now = m_buffer[i];
-            if (old.isNull() == now.isNull() && (now.isNull() || old == now))
+            const bool key = m_fields[i].m_name.compare(QLatin1String("EMPRESA"),
+                                                        Qt::CaseInsensitive) == 0;
+            if (old.isNull() == now.isNull() && (now.isNull() || old == now)) {
+                if (key)
+                    guarded << i;
                 continue;
+            }
             cols << quoted(m_fields[i].m_name) + QStringLiteral(" = ?%1").arg(++n);
             p.setAt(n, now);
+            guarded << i;
         }
         if (!cols.isEmpty()) {
-            p.setAt(n + 1, m_rowIds[m_current]);
-            m_db->execute("UPDATE " + table + " SET " + cols.join(", ") +
-                              QStringLiteral(" WHERE _rowid_ = ?%1").arg(n + 1),
-                          p);
+            guard << QStringLiteral("_rowid_ = ?%1").arg(++n);
+            p.setAt(n, m_rowIds[m_current]);
+            for (int i : guarded) {
+                guard << quoted(m_fields[i].m_name) + QStringLiteral(" IS ?%1").arg(++n);
+                p.setAt(n, before.value(i));
+            }
+            const int written = m_db->execute("UPDATE " + table + " SET " + cols.join(", ") +
+                                                  QStringLiteral(" WHERE ") +
+                                                  guard.join(QStringLiteral(" AND ")),
+                                              p);
+            if (written != 1)
+                throw DbError(QStringLiteral("O registro da tabela %1 foi excluído ou substituído "
+                                             "por outro programa depois de lido; nada foi gravado. "
+                                             "Feche a empresa e abra-a de novo.")
+                                  .arg(m_liveTable),
+                              m_liveTable);
         }
         m_rows[m_current] = row;
     }

@@ -2,7 +2,9 @@
 
 #include "base/messages.h"
 #include "delivery/json_dump.h"
+#include "data/company_lock.h"
 #include "delivery/packer.h"
+#include "delivery/replacing_file.h"
 #include "delivery/work_copies.h"
 
 #include <QDir>
@@ -142,7 +144,10 @@ ExportaQuestionario::ExportaQuestionario(Database &db, const QString &ano)
 
 ExportaQuestionario::~ExportaQuestionario()
 {
-    ApagaCopias();
+    // After GravaQuestionario the copies are gone, and any there now belong
+    // to another run that holds them.
+    if (!m_copiasResolvidas)
+        ApagaCopias();
 }
 
 bool ExportaQuestionario::confereEmpresa(const LinhaCadastro &cad)
@@ -170,6 +175,15 @@ bool ExportaQuestionario::GravaQuestionario(const LinhaCadastro &cad,
     m_empacotado = false;
     m_anoComparado = m_ano;
     m_copiaInterrompida = false;
+    // The data folder's work copies are this export's until it ends.
+    WorkCopiesLock copiasLock(m_db.directory());
+    m_copiasResolvidas = true;
+    if (!copiasLock.acquire()) {
+        CaixaErro(copiasLock.errorText());
+        return false;
+    }
+    m_db.releaseAll();
+    removeWorkLeftovers(m_db);
     const bool ok = CopiaTabelas(empresa) && FiltraEmpresa(empresa) && GeraPacote(cad, escolhePasta);
     if (!ok) {
         // A missing or uncopyable table ends the command after its own error.
@@ -314,21 +328,17 @@ bool ExportaQuestionario::GeraPacote(const LinhaCadastro &cad, const EscolhePast
                            "gravado.\"")) != ResultYes)
         return false;
     // 4-5. The target file; an existing one is replaced only when the user says so.
-    m_alvo = pasta + (pasta.endsWith('/') ? QString() : QStringLiteral("/")) +
-             NomePacote(cad, m_ano) + QStringLiteral(".pck");
-    if (QFileInfo::exists(m_alvo)) {
-        if (CaixaConfirmacao(QStringLiteral("Já existe um arquivo gravado com o nome: ") +
-                             QDir::toNativeSeparators(m_alvo) +
-                             QStringLiteral("\rDeseja sobrescrever?")) != ResultYes) {
-            m_alvo.clear();
-            return false;
-        }
-        if (!QFile::remove(m_alvo)) {
-            m_alvo.clear();
-            CaixaErro(mensagemPacoteNaoGerado());
-            return false;
-        }
-    }
+    // The older file stays until the new one is whole, checked and on the
+    // disk: the new one is written and checked under a work name beside it.
+    const QString destino = pasta + (pasta.endsWith('/') ? QString() : QStringLiteral("/")) +
+                            NomePacote(cad, m_ano) + QStringLiteral(".pck");
+    if (QFileInfo::exists(destino) &&
+        CaixaConfirmacao(QStringLiteral("Já existe um arquivo gravado com o nome: ") +
+                         QDir::toNativeSeparators(destino) +
+                         QStringLiteral("\rDeseja sobrescrever?")) != ResultYes)
+        return false;
+    removeDeadWorkFilesBeside(destino);
+    m_alvo = workFileBeside(destino);
     // 6. The packer reads its members from the data folder.
     TPacker packer;
     packer.setFileName(m_alvo);
@@ -430,8 +440,15 @@ bool ExportaQuestionario::GeraPacote(const LinhaCadastro &cad, const EscolhePast
         packer.setFiles({});
         return falhaAposEmpacotar(QStringLiteral("Tabelas Inconsistentes!!!"));
     }
-    // 17. Done.
+    // 17. Done: the checked file on the disk, then in place of the older one.
     packer.close();
+    packer.setFiles({});
+    packer.setFileName(QString());
+    if (!replaceWithSynced(m_alvo, destino)) {
+        CaixaErro(mensagemPacoteNaoGerado());
+        return falhaAposEmpacotar(QString());
+    }
+    m_alvo = destino;
     if (aoGerar)
         aoGerar(m_alvo, m_kb);
     CaixaAviso(QStringLiteral("Questionário ") + cad["EMPRESA"] +

@@ -95,6 +95,7 @@ private:
     int m_kb = 0;
     bool m_empacotado = false;
     bool m_copiaInterrompida = false;
+    bool m_copiasResolvidas = false; // GravaQuestionario ran: no copy of this export is left
 };
 
 // The default removable-drive test: the folder's mount is a removable device

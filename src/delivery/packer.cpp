@@ -771,7 +771,7 @@ void TCustomPacker::extractMember(int index, const QString &target, bool reportP
     std::unique_ptr<zip_file_t, ZipFileClose> in(zip_fopen_index(m_zip, zip_uint64_t(index), 0));
     if (!in)
         throw PackError(E014.arg(name));
-    ReplacingFile out(target);
+    ReplacingFile out(target, false); // unpacked copies: the archive stays the original
     if (!out.open())
         throw PackError(E014.arg(name));
     const qint64 total = m_members.at(index).size;

@@ -1,14 +1,99 @@
 #include "delivery/replacing_file.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace qov
 {
 
-ReplacingFile::ReplacingFile(const QString &target) : m_target(target) {}
+namespace
+{
+
+// The work file's name adds about 20 characters to the target's; a name near
+// the file system's limit of 255 bytes gets a short one instead.
+QString baseOf(const QFileInfo &target)
+{
+    return QFile::encodeName(target.fileName()).size() > 220 ? QStringLiteral("qov")
+                                                             : target.fileName();
+}
+
+bool processAlive(qint64 pid)
+{
+    if (pid <= 0)
+        return false;
+    if (pid == ::getpid())
+        return true;
+    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+}
+
+bool syncDescriptor(const QString &path, int flags)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+} // namespace
+
+QString workFileBeside(const QString &target)
+{
+    const QFileInfo info(target);
+    return QStringLiteral("%1/.%2.%3-%4")
+        .arg(info.absolutePath(), baseOf(info))
+        .arg(::getpid())
+        .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+}
+
+int removeDeadWorkFilesBeside(const QString &target)
+{
+    const QFileInfo info(target);
+    const QDir dir(info.absolutePath());
+    const QRegularExpression pattern(QStringLiteral("^\\.+%1\\.([0-9]+)-[0-9a-f]{8}(\\..*)?$")
+                                         .arg(QRegularExpression::escape(baseOf(info))));
+    int removed = 0;
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const QRegularExpressionMatch m = pattern.match(name);
+        if (m.hasMatch() && !processAlive(m.captured(1).toLongLong()) &&
+            QFile::remove(dir.filePath(name)))
+            ++removed;
+    }
+    return removed;
+}
+
+bool syncFile(const QString &path)
+{
+    return syncDescriptor(path, O_RDONLY);
+}
+
+bool syncFolder(const QString &folder)
+{
+    return syncDescriptor(folder, O_RDONLY | O_DIRECTORY);
+}
+
+bool replaceWithSynced(const QString &from, const QString &to)
+{
+    if (!syncFile(from) || std::rename(QFile::encodeName(from).constData(),
+                                       QFile::encodeName(to).constData()) != 0)
+        return false;
+    syncFolder(QFileInfo(to).absolutePath());
+    return true;
+}
+
+ReplacingFile::ReplacingFile(const QString &target, bool durable)
+    : m_target(target), m_durable(durable)
+{
+}
 
 ReplacingFile::~ReplacingFile()
 {
@@ -20,15 +105,8 @@ ReplacingFile::~ReplacingFile()
 
 bool ReplacingFile::open()
 {
-    const QFileInfo target(m_target);
-    // The work file's name adds 10 characters to the target's; a name near the
-    // file system's limit of 255 bytes gets a short one instead.
-    const QString base = QFile::encodeName(target.fileName()).size() > 240 ? QStringLiteral("qov")
-                                                                           : target.fileName();
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString name = QStringLiteral("%1/.%2.%3")
-                                 .arg(target.absolutePath(), base)
-                                 .arg(QRandomGenerator::global()->generate(), 8, 16, QChar('0'));
+        const QString name = workFileBeside(m_target);
         m_file.setFileName(name);
         if (m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             return true;
@@ -41,7 +119,8 @@ bool ReplacingFile::open()
 
 bool ReplacingFile::commit()
 {
-    if (!m_file.isOpen() || m_file.error() != QFileDevice::NoError || !m_file.flush())
+    if (!m_file.isOpen() || m_file.error() != QFileDevice::NoError || !m_file.flush() ||
+        (m_durable && ::fsync(m_file.handle()) != 0))
         return false;
     m_file.close();
     if (std::rename(QFile::encodeName(m_file.fileName()).constData(),
@@ -50,6 +129,8 @@ bool ReplacingFile::commit()
         return false;
     }
     m_committed = true;
+    if (m_durable)
+        syncFolder(QFileInfo(m_target).absolutePath());
     return true;
 }
 

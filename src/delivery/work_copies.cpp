@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace qov
 {
@@ -149,6 +150,28 @@ void removeWorkCopies(Database &db, const QStringList &copies)
         }
         removeFiles(db.directory(), copy);
     }
+}
+
+void removeWorkLeftovers(Database &db)
+{
+    QStringList copies;
+    for (const char *t : {"InfCad", "InfEmp", "InfReg", "InfJust", "InfComplem", "InfReg_Imp"}) {
+        copies << workCopyName(QStringLiteral("BkpRst"), QLatin1String(t));
+        if (qstrcmp(t, "InfReg_Imp") != 0)
+            copies << workCopyName(QStringLiteral("G"), QLatin1String(t));
+    }
+    removeWorkCopies(db, copies);
+    const QDir dir(db.directory());
+    // Unpacking folders (".qov-extract.<n>.part") and older extraction folders.
+    for (const QString &folder :
+         dir.entryList({QStringLiteral(".qov-extract.*.part"), QStringLiteral(".extracao-*")},
+                       QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+        QDir(dir.filePath(folder)).removeRecursively();
+    // Copies of the integrity check: date and time to the millisecond and three letters.
+    static const QRegularExpression integrityCopy(QStringLiteral("^[0-9]{15}[A-Y]{3}$"));
+    for (const QString &f : dir.entryList(QDir::Files | QDir::Hidden))
+        if (integrityCopy.match(f).hasMatch())
+            QFile::remove(dir.filePath(f));
 }
 
 } // namespace qov

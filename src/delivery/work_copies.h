@@ -39,4 +39,11 @@ qint64 freePageCount(Database &db, const QString &table);
 // missing file is no error and nothing is thrown.
 void removeWorkCopies(Database &db, const QStringList &copies);
 
+// Removes what an export, backup, restore or import stopped halfway (a kill,
+// a power cut) left in the data folder: the work copies of both prefixes with
+// their dumps, the unpacking folders and integrity copies of the delivery
+// file's checks, and older extraction folders. Only for the holder of the
+// data folder's WorkCopiesLock, which no other user of these files holds.
+void removeWorkLeftovers(Database &db);
+
 } // namespace qov

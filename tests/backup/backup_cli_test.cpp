@@ -58,16 +58,20 @@ TEST_F(BackupCliTest, BackupListRestoreAndTheReplaceAnswers)
     struct Case {
         QStringList flags;
         int exit;
-        QString answer, result, razao;
+        QString answer, result, razao, err;
     };
+    const QString refused = "Nada foi restaurado: a substituição dos dados já existentes foi "
+                            "recusada.\n";
     const Case cases[] = {
-        {{}, 1, " Não", "Nenhuma cópia de segurança foi restaurada.", "Alterada"},
-        {{"--no"}, 1, " Não", "Nenhuma cópia de segurança foi restaurada.", "Alterada"},
-        {{"--yes"}, 0, " Sim", "Cópia de segurança foi restaurada com sucesso.", "Empresa Cheia"},
+        {{}, 1, " Não", "Nenhuma cópia de segurança foi restaurada.", "Alterada", refused},
+        {{"--no"}, 1, " Não", "Nenhuma cópia de segurança foi restaurada.", "Alterada", refused},
+        {{"--yes"}, 0, " Sim", "Cópia de segurança foi restaurada com sucesso.", "Empresa Cheia",
+         ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.flags.join(' ').toStdString());
         EXPECT_EQ(runQov(home.path(), QStringList{"restore", file} + c.flags, &o, &e), c.exit);
+        EXPECT_EQ(e, c.err);
         EXPECT_EQ(o, question + c.answer + "\n" + c.result + "\n");
         EXPECT_EQ(razao(), c.razao);
         EXPECT_EQ(razao("87654321"), "Outra Empresa");
@@ -94,8 +98,18 @@ TEST_F(BackupCliTest, RestoreAndImportRefusals)
         {{"import-previous", y2024, "11222333"}, 1, "", "Ano da pesquisa inválido. Ano = 2024\n"},
         {{"import-previous", y2023, "99999999"},
          1,
-         "Empresa não consta da cópia de segurança!!\n",
-         ""},
+         "",
+         "Empresa não consta da cópia de segurança!!\n"},
+        {{"import-previous", y2023, "1122233"},
+         2,
+         "",
+         "Raiz de CNPJ inválida: \"1122233\". Informe os 8 primeiros dígitos do CNPJ da "
+         "empresa.\n"},
+        {{"import-previous", y2023, "1122233x"},
+         2,
+         "",
+         "Raiz de CNPJ inválida: \"1122233x\". Informe os 8 primeiros dígitos do CNPJ da "
+         "empresa.\n"},
         {{"backup", "99999999", "--dir", old.path()}, 1, "", "Empresa 99999999 não cadastrada\n"},
         {{"restore"}, 2, "", "usage: qov restore FILE [--yes|--no]\n"},
     };
@@ -126,6 +140,7 @@ TEST_F(BackupCliTest, ImportPreviousWritesTheCompanyAndNoLeavesAnExistingOne)
             args << flag;
         EXPECT_EQ(runQov(home.path(), args, &o, &e), 1);
         EXPECT_TRUE(o.endsWith(" Não\nImportação cancelada!\n")) << o.toStdString();
+        EXPECT_EQ(e, "Nada foi importado: a substituição dos dados já existentes foi recusada.\n");
         EXPECT_EQ(razao(), "Empresa Cheia");
     }
     EXPECT_EQ(workFiles(home.path()), QStringList());

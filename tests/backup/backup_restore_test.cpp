@@ -396,12 +396,15 @@ TEST_F(PreviousYearTest, LastYearsBackupStartsThisYearsQuestionnaire)
 {
     const QString file = makeBackupFile(old.path(), "BkpQov23_" + kA + ".dat", "2023", {kA}, true);
     // What last year's file holds, read from an import of the file as a restore would see it.
-    TRestore peek(*db, "2023");
-    peek.ArquivoBkp = file;
-    ASSERT_TRUE(peek.ExtraiBackup(TRestore::copiasImportacao()));
-    const QVector<Registro> lastEmp = registrosDaEmpresa(*db, "BkpRstInfEmp", kA);
-    const QVector<Registro> lastReg = registrosDaEmpresa(*db, "BkpRstInfReg", kA);
-    peek.removeCopias();
+    // (Its work copies are its own until it ends.)
+    QVector<Registro> lastEmp, lastReg;
+    {
+        TRestore peek(*db, "2023");
+        peek.ArquivoBkp = file;
+        ASSERT_TRUE(peek.ExtraiBackup(TRestore::copiasImportacao()));
+        lastEmp = registrosDaEmpresa(*db, "BkpRstInfEmp", kA);
+        lastReg = registrosDaEmpresa(*db, "BkpRstInfReg", kA);
+    }
     ASSERT_EQ(lastEmp.size(), 1);
     ASSERT_EQ(lastReg.size(), 1);
 

@@ -8,6 +8,7 @@
 #include "company/company_registry.h"
 #include "company/plain_main_window_host.h"
 #include "critique/focus_lists.h"
+#include "data/company_lock.h"
 #include "data/dmquestionario.h"
 
 #include <QProcess>
@@ -141,6 +142,30 @@ TEST_F(RegistryTest, ClosingMarksByTheCritiqueOutcome)
     EXPECT_FALSE(abreEmpresaCadastrada(dm, host, "99999999"));
     EXPECT_EQ(recorder.texts(MessageKind::Erro).last(),
               "Erro de Abertura nas tabelas de Infcad, Infemp e InfReg");
+}
+
+TEST_F(RegistryTest, ClosingTheCompanyEndsItsLock)
+{
+    ASSERT_TRUE(criaEmpresa(dm, "12345678", "0001", "95"));
+    dm.fechaEmpresa();
+    dm.setHoldsCompanyLock(true);
+    const QStringList set = {"set", "12345678", "RAZAO=Pela linha de comando"};
+    QString out, err;
+    ASSERT_TRUE(abreEmpresaCadastrada(dm, host, "12345678"));
+    EXPECT_TRUE(CompanyLock::heldByProgram(home.path(), "12345678"));
+    dm.DbQov.releaseAll();
+    EXPECT_EQ(runQov(home.path(), set, &out, &err), 1);
+    EXPECT_TRUE(err.contains(CompanyLock::textoAbertaNoPrograma("12345678"))) << err.toStdString();
+    // "Fechar CNPJ": the program goes on, the company is free.
+    ASSERT_TRUE(fechaEmpresa(dm, host, [] { return true; }));
+    EXPECT_EQ(CompanyLock::holder(home.path(), "12345678"), CompanyLock::Holder::None);
+    dm.DbQov.releaseAll();
+    EXPECT_EQ(runQov(home.path(), set, &out, &err), 0) << err.toStdString();
+    EXPECT_EQ(dm.DbQov.scalar("select RAZAO from InfCad").toString(), "Pela linha de comando");
+    // Opened again, the program holds it again.
+    ASSERT_TRUE(abreEmpresaCadastrada(dm, host, "12345678"));
+    EXPECT_TRUE(CompanyLock::heldByProgram(home.path(), "12345678"));
+    EXPECT_EQ(dm.QryCad->asString("RAZAO"), "Pela linha de comando");
 }
 
 TEST_F(RegistryTest, PlainHostRunsTheValidationEngine)

@@ -17,6 +17,7 @@
 #include "base/ui/cursor_stack.h"
 #include "critique/focus_lists.h"
 #include "critique/motor_critica.h"
+#include "data/company_lock.h"
 #include "data/maintenance.h"
 #include "entry/topics.h"
 
@@ -743,13 +744,16 @@ bool TFrmQovInf::encerra()
     ConfirmaErro().clear();
     if (&contexto() == this)
         setContexto(nullptr);
-    // 4. the export and restore work tables
+    // 4. the export and restore work tables, unless another run (a `qov`
+    // export or restore at work on this data folder) holds them.
     if (TDmquestionario *dm = Dmquestionario()) {
         for (const QString &f : arquivosTrabalho())
             if (f.endsWith(QLatin1String(".dat")))
                 dm->DbQov.releaseTable(f.chopped(4));
     }
-    removeArquivosTrabalho(pastaDados());
+    WorkCopiesLock copias(pastaDados());
+    if (copias.acquire(0))
+        removeArquivosTrabalho(pastaDados());
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/messages.h"
 #include "critique/help_texts.h"
+#include "critique/justification.h"
 #include "critique/message_format.h"
 #include "data/dmquestionario.h"
 #include "entry/ui/bold_label.h"
@@ -201,6 +202,13 @@ bool TMdiJust::salvaAtual()
     if (!dm)
         return false;
     const QString texto = m_memjus->toPlainText();
+    // What the "Justifique" dialog refuses is refused here too; a blank text
+    // is left to the pending check, which offers its deletion.
+    if (!TrimTexto(texto).isEmpty() && !JustificativaValida(texto, dm->DbQov.directory())) {
+        CaixaErro(QStringLiteral("A justificativa informada é inválida!!"));
+        m_memjus->setFocus();
+        return false;
+    }
     try {
         dm->QryGravaJust->setParam(QStringLiteral("pjust"), texto);
         dm->QryGravaJust->setParam(QStringLiteral("Pempresa"), m_empresa);

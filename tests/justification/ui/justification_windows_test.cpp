@@ -269,6 +269,37 @@ TEST_F(JustificationWindows, WindowListsEditsAndDeletes)
     EXPECT_EQ(registered, nullptr);
 }
 
+TEST_F(JustificationWindows, WindowRefusesWhatTheDialogRefuses)
+{
+    addJustification("088", "Faturamento sazonal", "Salário médio fora da faixa.");
+    addJustification("297", "Redução de pessoal", "Pessoal assalariado diminuiu.");
+    TmForm *form = openCompany();
+    ASSERT_TRUE(form);
+    TMdiJust *w = openJustifications(form);
+    ASSERT_TRUE(w);
+    for (const char *refused : {"ok", "abc", "aaa bom", " Está correto. "}) {
+        SCOPED_TRACE(refused);
+        recorder.clear();
+        QTest::keyClick(w->memjus(), Qt::Key_A, Qt::ControlModifier);
+        digita(w->memjus(), QString::fromUtf8(refused));
+        // Neither another justification nor another topic takes the text.
+        clickItem(w->LvJust(), 1);
+        form->selecionaTopico(6);
+        EXPECT_EQ(recorder.texts(MessageKind::Erro),
+                  QStringList(2, QString::fromUtf8("A justificativa informada é inválida!!")));
+        EXPECT_EQ(w->codigoAtual(), QString("088"));
+        EXPECT_EQ(form->topicoSelecionado(), 22);
+        EXPECT_TRUE(w->memjus()->hasFocus());
+        EXPECT_EQ(storedJustification("088"), QString("Faturamento sazonal"));
+    }
+    // A sound text is stored as before.
+    QTest::keyClick(w->memjus(), Qt::Key_A, Qt::ControlModifier);
+    digita(w->memjus(), "Faturamento sazonal em dezembro");
+    clickItem(w->LvJust(), 1);
+    EXPECT_EQ(w->codigoAtual(), QString("297"));
+    EXPECT_EQ(storedJustification("088"), QString("Faturamento sazonal em dezembro"));
+}
+
 TEST_F(JustificationWindows, BlankJustificationBlocksTopicChangeAndClose)
 {
     addJustification("088", "Faturamento sazonal", "Salário médio fora da faixa.");
