@@ -1,4 +1,5 @@
 #include "delivery/grava_questionario.h"
+#include "delivery/transmissor.h"
 
 #include "base/messages.h"
 #include "delivery/json_dump.h"
@@ -432,6 +433,7 @@ bool ExportaQuestionario::GeraPacote(const LinhaCadastro &cad, const EscolhePast
     }
     // 17. Done.
     packer.close();
+    lembraPastaEntrega(m_alvo);
     if (aoGerar)
         aoGerar(m_alvo, m_kb);
     CaixaAviso(QStringLiteral("Questionário ") + cad["EMPRESA"] +

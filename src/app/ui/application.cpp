@@ -148,9 +148,24 @@ QTranslator *instalaTraducoesQt()
     return nullptr;
 }
 
+void localeBrasileiroPadrao()
+{
+    // Qt's own dialogs (file names, dates, month names) follow the system
+    // locale; without one chosen by the user, the program's own is Brazilian.
+    auto semLocale = [](const char *nome) {
+        const QByteArray v = qgetenv(nome);
+        return v.isEmpty() || v == "C" || v == "POSIX" || v.startsWith("C.");
+    };
+    if (semLocale("LC_ALL") && semLocale("LANG")) {
+        qunsetenv("LC_ALL");
+        qputenv("LANG", "pt_BR.UTF-8");
+    }
+}
+
 int runDesktopProgram(int argc, char **argv)
 {
     relogio().start();
+    localeBrasileiroPadrao();
     QovApplication app(argc, argv);
     instalaTraducoesQt();
     return executaPrograma();

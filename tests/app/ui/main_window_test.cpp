@@ -318,18 +318,25 @@ TEST_F(ShellTest, LockMessageLocksMenusToolbarAndListAndRefusesClosing)
     w->menuItem(TFrmQovInf::Reparar)->trigger();
     EXPECT_TRUE(recorder.entries.isEmpty());
 
-    // Closing is refused; the text names the head-office chapter only when it exists.
+    // Closing is refused; the text names the head-office chapter when it
+    // exists, otherwise the open chapter and the operation it waits for.
     const struct {
         bool sede;
+        int topico;
         const char *text;
     } cases[] = {
-        {false, "Sistema não pode ser fechado por que há uma operação pendente, em\r\n\r\n"},
-        {true, "Sistema não pode ser fechado por que há uma operação pendente, em\r\n\r\n"
-               "DADOS CADASTRAIS DA SEDE DA EMPRESA"},
+        {false, 0, "Sistema não pode ser fechado por que há uma operação pendente, em\r\n\r\n"},
+        {true, 2,
+         "Sistema não pode ser fechado por que há uma operação pendente, em\r\n\r\n"
+         "DADOS CADASTRAIS DA SEDE DA EMPRESA"},
+        {false, 4,
+         "Sistema não pode ser fechado por que há uma operação pendente, em\r\n\r\n"
+         "DADOS CADASTRAIS COMPLEMENTARES\r\n\r\nAtividade pendente."},
     };
     for (const auto &c : cases) {
         recorder.clear();
         q.sede = c.sede;
+        q.topico = c.topico;
         w->questionarioExibido(&q, "12345678");
         EXPECT_FALSE(w->close());
         EXPECT_TRUE(w->isVisible());
