@@ -7,6 +7,7 @@
 #include "critique/motor_critica.h"
 #include "data/dmquestionario.h"
 
+#include <QAbstractFileIconProvider>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -18,6 +19,7 @@
 #include <QSet>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QTemporaryDir>
 #include <QToolBar>
 #include <QTranslator>
 #include <QTreeWidget>
@@ -523,8 +525,36 @@ TEST(QtTranslations, StandardDialogsSpeakPortuguese)
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancelar");
     EXPECT_NE(QCoreApplication::translate("QFileDialog", "Look in:"), "Look in:");
     EXPECT_NE(QCoreApplication::translate("QFileDialog", "&Open"), "&Open");
+    // The kinds in the file list too.
+    QTemporaryDir dir;
+    QAbstractFileIconProvider tipos;
+    EXPECT_EQ(tipos.type(QFileInfo(dir.path())), "Pasta");
     QCoreApplication::removeTranslator(traducao);
     delete traducao;
+    EXPECT_EQ(tipos.type(QFileInfo(dir.path())), "Folder");
+}
+
+// Without a locale chosen by the user, Qt's dialogs follow the Brazilian one.
+TEST(QtTranslations, BrazilianLocaleUnlessTheUserChoseOne)
+{
+    const QByteArray lang = qgetenv("LANG"), all = qgetenv("LC_ALL");
+    const struct {
+        const char *lang, *all, *expected;
+    } cases[] = {
+        {"", "", "pt_BR.UTF-8"},
+        {"C", "", "pt_BR.UTF-8"},
+        {"C.UTF-8", "POSIX", "pt_BR.UTF-8"},
+        {"de_DE.UTF-8", "", "de_DE.UTF-8"},
+        {"", "en_US.UTF-8", ""},
+    };
+    for (const auto &c : cases) {
+        qputenv("LANG", c.lang);
+        qputenv("LC_ALL", c.all);
+        localeBrasileiroPadrao();
+        EXPECT_EQ(qgetenv("LANG"), QByteArray(c.expected)) << c.lang << " / " << c.all;
+    }
+    qputenv("LANG", lang);
+    qputenv("LC_ALL", all);
 }
 
 #include "main_window_test.moc"
