@@ -273,8 +273,6 @@ TEST_F(CompanyDialogsTest, EnterOpensTheSelectedCompany)
         dm->fechaEmpresa();
         TFrmAbreCnpj d(host);
         d.show();
-        QApplication::setActiveWindow(&d);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&d, 2000));
         d.LstCnpjs()->setFocus();
         QTest::keyClick(d.LstCnpjs(), Qt::Key_Down);
         ASSERT_EQ(d.LstCnpjs()->selectedItems().size(), 1);

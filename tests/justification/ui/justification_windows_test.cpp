@@ -21,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextCursor>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -403,12 +404,30 @@ TEST_F(JustificationWindows, ObservationsTakeFiveHundredCharactersAndAreSaved)
 
     digita(w->SUGESTAO(), QString(498, 's') + "fim!");
     EXPECT_EQ(w->SUGESTAO()->toPlainText(), QString(498, 's') + "fi");
+    // Keys past the limit are simply not taken; the counter shows none left.
+    EXPECT_EQ(w->findChild<QLabel *>("SUGESTAORestantes")->text(), "Caracteres restantes: 0");
+    EXPECT_TRUE(recorder.texts(MessageKind::Aviso).isEmpty());
     form->selecionaTopico(6); // closing the topic saves too
     EXPECT_EQ(stored("InfReg", "SUGESTAO").toString(), QString(498, 's') + "fi");
     form->selecionaTopico(21);
     w = qobject_cast<TmdiObs *>(form->FormAtual());
     ASSERT_TRUE(w);
     EXPECT_EQ(w->OBSGERAL()->toPlainText(), QString::fromUtf8("Empresa mudou de sede em março."));
+    // A paste that does not fit is cut to the limit and the user is told.
+    const int antes = int(w->OBSGERAL()->toPlainText().size());
+    recorder.clear();
+    QGuiApplication::clipboard()->setText(QString(480, 'c'));
+    w->OBSGERAL()->setFocus();
+    w->OBSGERAL()->moveCursor(QTextCursor::End);
+    QTest::keyClick(w->OBSGERAL(), Qt::Key_V, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->OBSGERAL()->toPlainText().size(), 500);
+    EXPECT_EQ(w->findChild<QLabel *>("OBSGERALRestantes")->text(), "Caracteres restantes: 0");
+    EXPECT_EQ(recorder.texts(MessageKind::Aviso),
+              QStringList{QStringLiteral("O texto colado não coube inteiro: o campo aceita até 500 "
+                                         "caracteres e os últimos %1 caracteres colados foram "
+                                         "descartados.")
+                              .arg(antes + 480 - 500)});
 }
 
 class ComplementaryDialogs : public JustificationWindows
