@@ -287,6 +287,7 @@ TEST_F(JustificationWindows, WindowListsEditsAndDeletes)
     QTest::mouseClick(w->btnApagar(), Qt::LeftButton);
     EXPECT_EQ(recorder.texts(MessageKind::Confirmacao),
               QStringList{QString::fromUtf8("Confirma a exclusão da justificativa 297?")});
+    EXPECT_EQ(recorder.entries.last().buttons, 0x400C) << "Sim and Não, Não the default";
     EXPECT_EQ(list->topLevelItemCount(), 3);
     QTest::mouseClick(w->btnApagar(), Qt::LeftButton);
     EXPECT_EQ(list->topLevelItemCount(), 2);
