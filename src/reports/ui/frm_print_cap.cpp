@@ -3,6 +3,7 @@
 #include "base/ui/wrap_button.h"
 
 #include "base/contexto_pesquisa.h"
+#include "base/help_topics.h"
 #include "base/ui/shell.h"
 #include "base/ui/shell_features.h"
 #include "data/db_error.h"
@@ -113,6 +114,7 @@ private:
 TFrmPrintCapPai::TFrmPrintCapPai(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Impressão"));
+    help::setAnchor(this, help::kImpressao);
     setModal(true);
     m_todos = new QCheckBox(QStringLiteral("Imprimir todos os capítulos"), this);
     m_todos->setObjectName(QStringLiteral("chkTodos"));
