@@ -8,6 +8,7 @@
 #include "activity/ui/cnae_table_dialog.h"
 #include "app/ui/about_box.h"
 #include "app/ui/frm_qov_inf.h"
+#include "app/ui/help_window.h"
 #include "app/ui/msg_box_dlg.h"
 #include "app/ui/splash.h"
 #include "company/company_registry.h"
@@ -21,6 +22,7 @@
 #include "justification/complementary.h"
 #include "justification/ui/fcomplem.h"
 #include "justification/ui/fjust.h"
+#include "office/ui/painel_empresas.h"
 #include "reports/ui/frm_print_cap.h"
 
 #include <QAbstractScrollArea>
@@ -159,6 +161,10 @@ TEST_F(ScreenFitTest, EveryWindowAndChapterFits1024x768)
     expectDialogFits(&cnae, "codigos_cnae");
     TfrmImportaQuest importa(w.get());
     expectDialogFits(&importa, "importa_questionario");
+    office::TFrmPainelEmpresas painel(*dm, w.get());
+    expectDialogFits(&painel, "painel_empresas");
+    TFrmAjuda ajuda(w.get());
+    expectDialogFits(&ajuda, "ajuda");
     TFrmsobresistema sobre(w.get());
     expectDialogFits(&sobre, "sobre");
     TFrmsplash splash;
