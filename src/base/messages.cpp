@@ -52,6 +52,11 @@ bool RecordingMessages::confirmacao(const QString &text)
     entries.append({MessageKind::Confirmacao, text, {}, 0});
     return nextAnswer() == ResultYes;
 }
+bool RecordingMessages::confirmacaoPadraoNao(const QString &text)
+{
+    entries.append({MessageKind::Confirmacao, text, {}, 0x400C});
+    return nextAnswer() == ResultYes;
+}
 void RecordingMessages::erro(const QString &text) { entries.append({MessageKind::Erro, text, {}, 0}); }
 int RecordingMessages::mostraMensagem(const QString &heading, const QString &text, int, int buttons)
 {

@@ -22,6 +22,9 @@ public:
     virtual void informacao(const QString &text) = 0;
     // true for "Sim"
     virtual bool confirmacao(const QString &text) = 0;
+    // The same question with "Não" as the default answer: asked before a
+    // deletion, so that one Enter deletes nothing.
+    virtual bool confirmacaoPadraoNao(const QString &text) { return confirmacao(text); }
     virtual void erro(const QString &text) = 0;
     // The configurable dialog: kind 1..4, button bit set; returns the button's result.
     virtual int mostraMensagem(const QString &heading, const QString &text, int kind,
@@ -37,6 +40,11 @@ void setMessages(IMessages *sink);
 inline void CaixaAviso(const QString &t) { messages().aviso(t); }
 inline void CaixaInformacao(const QString &t) { messages().informacao(t); }
 inline int CaixaConfirmacao(const QString &t) { return messages().confirmacao(t) ? ResultYes : ResultNo; }
+// The confirmation box with "Não" focused and default.
+inline int CaixaConfirmacaoNao(const QString &t)
+{
+    return messages().confirmacaoPadraoNao(t) ? ResultYes : ResultNo;
+}
 inline void CaixaErro(const QString &t) { messages().erro(t); }
 inline void MensagemSimples(const QString &t) { messages().mensagem(t); }
 inline int MostraMensagem(const QString &heading, const QString &text, int kind, int buttons)
@@ -74,6 +82,8 @@ public:
     void aviso(const QString &text) override;
     void informacao(const QString &text) override;
     bool confirmacao(const QString &text) override;
+    // Recorded as a confirmation whose buttons are Yes, No and No the default (0x400C).
+    bool confirmacaoPadraoNao(const QString &text) override;
     void erro(const QString &text) override;
     int mostraMensagem(const QString &heading, const QString &text, int kind, int buttons) override;
     void mensagem(const QString &text) override;

@@ -166,8 +166,11 @@ int runJustify(Context &ctx)
             ctx.err << "A justificativa deve ter no máximo 200 caracteres.\n";
             return ExitRefused;
         }
-        if (!JustificativaValida(texto, ctx.home)) {
-            ctx.err << "A justificativa informada é inválida!!\n";
+        const RecusaJustificativa motivo = MotivoRecusaJustificativa(texto, ctx.home);
+        if (motivo != RecusaJustificativa::Nenhuma) {
+            ctx.err << MensagemRecusaJustificativa(motivo).replace(QStringLiteral("\r\n"),
+                                                                   QStringLiteral("\n"))
+                    << "\n";
             return ExitRefused;
         }
         GravaJustificativa(s.dm().DbQov, s.ano(), s.empresa(), codigo, texto,

@@ -135,7 +135,7 @@ bool abreEmpresaCadastrada(TDmquestionario &dm, IMainWindowHost &host, const QSt
 bool excluiEmpresa(TDmquestionario &dm, const QString &raiz)
 {
     reabreTabelasEmpresa(dm, raiz, {"InfCad", "InfEmp", "Infreg", "InfJust"});
-    if (CaixaConfirmacao(QStringLiteral("Confirma a exclusão do questionário?")) != ResultYes)
+    if (CaixaConfirmacaoNao(QStringLiteral("Confirma a exclusão do questionário?")) != ResultYes)
         return false;
     for (Query *q : {dm.QryCad, dm.QryEmp, dm.QryReg}) {
         try {

@@ -61,24 +61,49 @@ QString NormalizaJustificativa(const QString &text)
     return out;
 }
 
-bool JustificativaValida(const QString &text, const QString &dataFolder)
+RecusaJustificativa MotivoRecusaJustificativa(const QString &text, const QString &dataFolder)
 {
     const QString t = TrimTexto(text);
     if (t.size() < 4)
-        return false;
+        return RecusaJustificativa::Curta;
     for (int i = 2; i < t.size(); ++i)
         if (t[i] == t[i - 1] && t[i] == t[i - 2] && !t[i].isDigit())
-            return false;
+            return RecusaJustificativa::Repetida;
     const QString normal = formaComparavel(t);
     for (const char *lista : {"srcjcomum.dat", "srcjust.dat"}) {
         for (const QString &linha :
              linhasArquivo(QDir(dataFolder).filePath(QLatin1String(lista)))) {
             const QString l = formaComparavel(linha);
             if (!l.isEmpty() && l == normal)
-                return false;
+                return RecusaJustificativa::Generica;
         }
     }
-    return true;
+    return RecusaJustificativa::Nenhuma;
+}
+
+bool JustificativaValida(const QString &text, const QString &dataFolder)
+{
+    return MotivoRecusaJustificativa(text, dataFolder) == RecusaJustificativa::Nenhuma;
+}
+
+QString MensagemRecusaJustificativa(RecusaJustificativa motivo)
+{
+    QString texto = QStringLiteral("A justificativa informada é inválida!!");
+    switch (motivo) {
+    case RecusaJustificativa::Nenhuma:
+        return QString();
+    case RecusaJustificativa::Curta:
+        return texto + QStringLiteral("\r\nO texto é curto demais: escreva ao menos 4 caracteres.");
+    case RecusaJustificativa::Repetida:
+        return texto +
+               QStringLiteral(
+                   "\r\nO texto repete o mesmo caractere três vezes seguidas (como \"aaa\").");
+    case RecusaJustificativa::Generica:
+        return texto + QStringLiteral("\r\nO texto é genérico demais (como \"ok\" ou \"conforme "
+                                      "contabilidade\"): explique por que o valor informado está "
+                                      "correto.");
+    }
+    return texto;
 }
 
 QString MensagemDaLegenda(const QString &caption)

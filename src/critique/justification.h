@@ -18,6 +18,14 @@ QString NormalizaJustificativa(const QString &text);
 // both are normalised, trimmed and their runs of blanks made single.
 bool JustificativaValida(const QString &text, const QString &dataFolder);
 
+// Why a justification is refused, in the order the checks run.
+enum class RecusaJustificativa { Nenhuma, Curta, Repetida, Generica };
+RecusaJustificativa MotivoRecusaJustificativa(const QString &text, const QString &dataFolder);
+
+// The refusal box's text: "A justificativa informada é inválida!!" and, on a
+// second line, what to change.
+QString MensagemRecusaJustificativa(RecusaJustificativa motivo);
+
 // Characters 7 to 256 of an error-list caption: the message after " NNN: ".
 QString MensagemDaLegenda(const QString &caption);
 

@@ -1,4 +1,5 @@
 #include "delivery/grava_questionario.h"
+#include "delivery/transmissor.h"
 
 #include "base/messages.h"
 #include "delivery/json_dump.h"
@@ -449,6 +450,7 @@ bool ExportaQuestionario::GeraPacote(const LinhaCadastro &cad, const EscolhePast
         return falhaAposEmpacotar(QString());
     }
     m_alvo = destino;
+    lembraPastaEntrega(m_alvo);
     if (aoGerar)
         aoGerar(m_alvo, m_kb);
     CaixaAviso(QStringLiteral("Questionário ") + cad["EMPRESA"] +

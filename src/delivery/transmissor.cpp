@@ -49,6 +49,52 @@ QString verificaCnpjRecibo(const QString &digitos)
     return QString();
 }
 
+namespace
+{
+QString &ultimaPastaEntrega()
+{
+    static QString pasta;
+    return pasta;
+}
+} // namespace
+
+QString pastaEntrega()
+{
+    const QString pasta = ultimaPastaEntrega();
+    return !pasta.isEmpty() && QFileInfo(pasta).isDir() ? pasta : QDir::homePath();
+}
+
+void lembraPastaEntrega(const QString &arquivo)
+{
+    ultimaPastaEntrega() = QFileInfo(arquivo).absolutePath();
+}
+
+bool transmissorPresente(const QString &programa)
+{
+    return QFileInfo(programa).isFile();
+}
+
+QString perguntaEnvioSemTransmissor(const QString &programa, const QString &arquivo)
+{
+    const QFileInfo info(arquivo);
+    return QStringLiteral("Transmissor não encontrado: ") + QDir::toNativeSeparators(programa) +
+           QStringLiteral("\r\n\r\nO arquivo ") + info.fileName() +
+           QStringLiteral(" está gravado na pasta ") +
+           QDir::toNativeSeparators(info.absolutePath()) +
+           QStringLiteral(".\r\nEle pode ser enviado pela página de entrega do ZUNK: ") +
+           enderecoPaginaEntrega() +
+           QStringLiteral("\r\n\r\nDeseja abrir a página de entrega agora?");
+}
+
+QString perguntaReciboSemTransmissor(const QString &programa)
+{
+    return QStringLiteral("Transmissor não encontrado: ") + QDir::toNativeSeparators(programa) +
+           QStringLiteral("\r\n\r\nO recibo de entrega também pode ser obtido na página de "
+                          "entrega do ZUNK: ") +
+           enderecoPaginaEntrega() +
+           QStringLiteral("\r\n\r\nDeseja abrir a página de entrega agora?");
+}
+
 bool iniciaTransmissor(const QString &programa, const QStringList &argumentos, QString *erro)
 {
     const QFileInfo info(programa);

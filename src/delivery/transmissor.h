@@ -28,6 +28,20 @@ QStringList argumentosRecibo(const QString &ano, const QString &cnpj, const QStr
 // the CNPJ may be asked for.
 QString verificaCnpjRecibo(const QString &digitos);
 
+// The folder of the last delivery file written in this session (the home
+// folder before one is written): where the transmit window looks first.
+QString pastaEntrega();
+void lembraPastaEntrega(const QString &arquivo);
+
+// Whether the transmitter program is there to be started.
+bool transmissorPresente(const QString &programa);
+
+// The question asked when the transmitter is missing: the file to send, the
+// folder that holds it, and the offer to open the delivery page instead.
+QString perguntaEnvioSemTransmissor(const QString &programa, const QString &arquivo);
+// The same for the receipt, which the delivery page also gives.
+QString perguntaReciboSemTransmissor(const QString &programa);
+
 // Starts the transmitter; on failure answers false with the error text naming its path.
 bool iniciaTransmissor(const QString &programa, const QStringList &argumentos, QString *erro);
 

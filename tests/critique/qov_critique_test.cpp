@@ -106,13 +106,18 @@ TEST_F(QovCritique, JustifyChecksTheTextAndStoresTheRow)
         int code;
         const char *err;
     } refused[] = {
-        {{"justify", "11222333", "88", "abc"}, 1, "A justificativa informada é inválida!!\n"},
+        {{"justify", "11222333", "88", "abc"},
+         1,
+         "A justificativa informada é inválida!!\nO texto é curto demais: escreva ao menos 4 "
+         "caracteres.\n"},
         {{"justify", "11222333", "88", "Aaaa", "bbbb"},
          1,
-         "A justificativa informada é inválida!!\n"},
+         "A justificativa informada é inválida!!\nO texto repete o mesmo caractere três vezes "
+         "seguidas (como \"aaa\").\n"},
         {{"justify", "11222333", "88", "Salários", "corretos."},
          1,
-         "A justificativa informada é inválida!!\n"},
+         "A justificativa informada é inválida!!\nO texto é genérico demais (como \"ok\" ou "
+         "\"conforme contabilidade\"): explique por que o valor informado está correto.\n"},
         {{"justify", "11222333", "088", " "}, 1, "O Erro: 088 não foi justificado.\n"},
         {{"justify", "11222333", "57", "Texto valido"},
          1,

@@ -1,5 +1,7 @@
 #include "activity/ui/mcad004.h"
 
+#include "base/ui/wrap_button.h"
+
 #include "activity/activity_rules.h"
 #include "activity/ui/cnae_table_dialog.h"
 #include "activity/ui/pesq_cnae_dialog.h"
@@ -116,7 +118,8 @@ CodedRadioGroup::CodedRadioGroup(const QString &title, const QVector<Item> &item
     auto *v = new QVBoxLayout(this);
     v->setSpacing(2);
     for (int i = 0; i < items.size(); ++i) {
-        auto *b = plain(new QRadioButton(items[i].caption, this));
+        // Long captions wrap, so that the chapter needs no sideways scrolling.
+        auto *b = plain(new WrappingRadioButton(items[i].caption, this, 440));
         b->setObjectName(QStringLiteral("rb") + items[i].value);
         m_group->addButton(b, i);
         v->addWidget(b);

@@ -137,20 +137,64 @@ int executaPrograma()
     return codigo;
 }
 
+namespace
+{
+// The file kinds that Qt's file dialog shows ("Folder", "Drive"...), which
+// the Brazilian translations shipped with Qt leave in English.
+class TiposDeArquivo : public QTranslator
+{
+public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char *contexto, const char *texto, const char *, int) const override
+    {
+        if (qstrcmp(contexto, "QAbstractFileIconProvider") != 0)
+            return QString();
+        static const struct {
+            const char *en, *pt;
+        } tipos[] = {{"Folder", "Pasta"},        {"Drive", "Unidade"},   {"File", "Arquivo"},
+                     {"%1 File", "Arquivo %1"},  {"Shortcut", "Atalho"}, {"Alias", "Atalho"},
+                     {"Unknown", "Desconhecido"}};
+        for (const auto &t : tipos)
+            if (qstrcmp(texto, t.en) == 0)
+                return QString::fromUtf8(t.pt);
+        return QString();
+    }
+};
+} // namespace
+
 QTranslator *instalaTraducoesQt()
 {
     auto *traducao = new QTranslator(QCoreApplication::instance());
     if (traducao->load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"),
                        QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
-        QCoreApplication::installTranslator(traducao))
+        QCoreApplication::installTranslator(traducao)) {
+        // Asked first; it goes with the translations it completes.
+        QCoreApplication::installTranslator(new TiposDeArquivo(traducao));
         return traducao;
+    }
     delete traducao;
     return nullptr;
+}
+
+void localeBrasileiroPadrao()
+{
+    // Qt's own dialogs (file names, dates, month names) follow the system
+    // locale; without one chosen by the user, the program's own is Brazilian.
+    auto semLocale = [](const char *nome) {
+        const QByteArray v = qgetenv(nome);
+        return v.isEmpty() || v == "C" || v == "POSIX" || v.startsWith("C.");
+    };
+    if (semLocale("LC_ALL") && semLocale("LANG")) {
+        qunsetenv("LC_ALL");
+        qputenv("LANG", "pt_BR.UTF-8");
+    }
 }
 
 int runDesktopProgram(int argc, char **argv)
 {
     relogio().start();
+    localeBrasileiroPadrao();
     QovApplication app(argc, argv);
     instalaTraducoesQt();
     return executaPrograma();

@@ -10,6 +10,11 @@ namespace qov
 // application), or nullptr when the translations are not installed.
 QTranslator *instalaTraducoesQt();
 
+// Before the application exists: when the environment names no locale (or
+// only "C"), LANG becomes "pt_BR.UTF-8", so that Qt's standard dialogs show
+// Portuguese dates and names.
+void localeBrasileiroPadrao();
+
 // Starts the desktop program: formats, single instance, splash, main window,
 // data module, CNAE lookup window, then the event loop.
 int runDesktopProgram(int argc, char **argv);

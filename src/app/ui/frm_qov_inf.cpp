@@ -40,6 +40,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
@@ -51,6 +52,12 @@
 
 namespace qov
 {
+
+namespace
+{
+// The error list's title; a note follows it while the list is out of date.
+const char *const kTituloLista = " Lista de Erros";
+} // namespace
 
 namespace
 {
@@ -384,7 +391,7 @@ void TFrmQovInf::criaPainelErros()
         l->setAttribute(Qt::WA_TransparentForMouseEvents);
         return l;
     };
-    titulo->addWidget(rotulo(QStringLiteral("lblListTitle"), QStringLiteral(" Lista de Erros")));
+    titulo->addWidget(rotulo(QStringLiteral("lblListTitle"), QString::fromLatin1(kTituloLista)));
     titulo->addStretch(1);
     titulo->addWidget(rotulo(QStringLiteral("lblDuploClick"),
                              QStringLiteral("[Duplo Click no Erro=Detalhes do Erro]")));
@@ -565,8 +572,27 @@ void TFrmQovInf::questionarioFechado()
     setEstado(Gravar, true);
 }
 
+void TFrmQovInf::listaAtualizada()
+{
+    m_listaDesatualizada = false;
+    if (auto *l = m_panListTitle->findChild<QLabel *>(QStringLiteral("lblListTitle")))
+        l->setText(QString::fromLatin1(kTituloLista));
+}
+
+void TFrmQovInf::marcaListaDesatualizada()
+{
+    if (m_criticando || m_listaDesatualizada || !errorFocus().HaErros)
+        return;
+    m_listaDesatualizada = true;
+    m_lista->setCorTexto(Qt::gray);
+    if (auto *l = m_panListTitle->findChild<QLabel *>(QStringLiteral("lblListTitle")))
+        l->setText(QString::fromLatin1(kTituloLista) +
+                   QStringLiteral(" (desatualizada: Execute a verificação novamente)"));
+}
+
 void TFrmQovInf::limpaListaErros()
 {
+    listaAtualizada();
     m_erros->clear();
     m_panel2->hide();
     m_alturaAjustada = false; // back to the design height next time
@@ -714,8 +740,22 @@ bool TFrmQovInf::consultaEncerramento()
     QString texto =
         QStringLiteral("Sistema não pode ser fechado por que há uma operação pendente, em"
                        "\r\n\r\n");
-    if (m_questionario && m_janelaQuestionario && m_questionario->cadastroSedeAberto())
+    if (m_questionario && m_janelaQuestionario && m_questionario->cadastroSedeAberto()) {
         texto += QStringLiteral("DADOS CADASTRAIS DA SEDE DA EMPRESA");
+    } else if (m_questionario && m_janelaQuestionario) {
+        // The chapter that locked the window (the activity chapter while its
+        // description waits to be checked) and what it waits for.
+        const int topico = m_questionario->topicoSelecionado();
+        if (topico >= 1 && topico <= topicos().size()) {
+            QString capitulo = topicos().at(topico - 1).caption.trimmed();
+            const int traco = capitulo.indexOf(QLatin1String(" - "));
+            if (traco >= 0 && traco <= 4)
+                capitulo = capitulo.mid(traco + 3);
+            texto += capitulo.trimmed().toUpper();
+            if (!OperacaoPendente.isEmpty())
+                texto += QStringLiteral("\r\n\r\n") + OperacaoPendente + QLatin1Char('.');
+        }
+    }
     CaixaAviso(texto);
     return false;
 }
@@ -1135,6 +1175,9 @@ void TFrmQovInf::spcriticaClick()
     dm->QryJust->close();
     ef.Navegando = false;
     ef.TipoErro = 0;
+    // Changes made by the run itself (the chapter saved) leave the list current.
+    m_criticando = true;
+    const auto fim = qScopeGuard([this] { m_criticando = false; });
     // 5.
     if (q)
         q->reabreTopicoAtual();
@@ -1146,6 +1189,7 @@ void TFrmQovInf::spcriticaClick()
     // 7.
     mostraPainel();
     ef.PainelVisivel = true;
+    listaAtualizada();
     m_lista->setCorTexto(Qt::red);
     m_erros->clear();
     CamposFocus().campos.clear();
@@ -1174,6 +1218,10 @@ void TFrmQovInf::spcriticaClick()
     }
     // 11.
     ef.MostraIntro = true;
+    // From now on a changed value makes the list out of date.
+    for (Query *ds : {dm->QryCad, dm->QryEmp, dm->QryReg})
+        connect(ds, &Query::fieldChanged, this, &TFrmQovInf::marcaListaDesatualizada,
+                Qt::UniqueConnection);
 }
 
 void TFrmQovInf::spVerErrosClick()

@@ -124,6 +124,9 @@ public:
     void setComandoHabilitado(Cmd cmd, bool habilitado);
     // Empties the error list and hides its panel.
     void limpaListaErros();
+    // A value of the open company changed after the last critique: the list
+    // is greyed and its title asks for a new run.
+    bool listaDesatualizada() const { return m_listaDesatualizada; }
     // Caption of the item selected in the error list (empty when none).
     QString legendaErroSelecionada() const;
     // Applies one column of the state table.
@@ -251,6 +254,10 @@ private:
     bool m_exibida = false;
     bool m_bloqueioSede = false; // the head-office chapter's lock (invalid suffix)
     bool m_alturaAjustada = false;
+    bool m_listaDesatualizada = false;
+    bool m_criticando = false;
+    void marcaListaDesatualizada();
+    void listaAtualizada();
 
     QToolBar *m_toolBar = nullptr;
     QMenu *m_mnArquivo = nullptr;

@@ -19,13 +19,14 @@ QWidget *dono()
     return QApplication::activeWindow();
 }
 
-int caixa(QMessageBox::Icon icone, const QString &titulo, const QString &texto, bool simNao)
+int caixa(QMessageBox::Icon icone, const QString &titulo, const QString &texto, bool simNao,
+          bool padraoNao = false)
 {
     QMessageBox box(icone, titulo, texto, QMessageBox::NoButton, dono());
     if (simNao) {
         box.addButton(QMessageBox::Yes)->setText(QStringLiteral("&Sim"));
         box.addButton(QMessageBox::No)->setText(QStringLiteral("&Não"));
-        box.setDefaultButton(QMessageBox::Yes);
+        box.setDefaultButton(padraoNao ? QMessageBox::No : QMessageBox::Yes);
         box.setEscapeButton(QMessageBox::No);
     } else {
         box.addButton(QMessageBox::Ok)->setText(QStringLiteral("OK"));
@@ -47,6 +48,12 @@ void QtMessages::informacao(const QString &text)
 bool QtMessages::confirmacao(const QString &text)
 {
     return caixa(QMessageBox::Question, QStringLiteral("Confirmação!"), text, true) == ResultYes;
+}
+
+bool QtMessages::confirmacaoPadraoNao(const QString &text)
+{
+    return caixa(QMessageBox::Question, QStringLiteral("Confirmação!"), text, true, true) ==
+           ResultYes;
 }
 
 void QtMessages::erro(const QString &text)

@@ -13,6 +13,7 @@ public:
     void aviso(const QString &text) override;
     void informacao(const QString &text) override;
     bool confirmacao(const QString &text) override;
+    bool confirmacaoPadraoNao(const QString &text) override;
     void erro(const QString &text) override;
     int mostraMensagem(const QString &heading, const QString &text, int kind, int buttons) override;
     void mensagem(const QString &text) override;

@@ -77,7 +77,7 @@ BackupDialogs &backupDialogs()
             dialog.selectFile(filtro);
             if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
                 return dialog.selectedFiles().first();
-            return filtro;
+            return QString();
         }};
     return dialogs;
 }
@@ -112,6 +112,8 @@ bool comandoRestore(QWidget *parent, IMainWindowHost &host)
         QStringLiteral("BkpQov") + contexto().AnoReferencia().right(2) + QStringLiteral("*.dat");
     const QString arquivo =
         backupDialogs().escolheArquivo(parent, QStringLiteral("Escolha um arquivo"), filtro);
+    if (arquivo.isEmpty())
+        return false; // the user's own cancel ends the command quietly
     std::optional<Ampulheta> ampulheta;
     const bool ok = restauraArquivo(dm->DbQov, arquivo, [&](TRestore &restore) {
         pickCompanies(parent, host, TFrmAbreCnpj::ModoRestore, &restore.Empresas);
@@ -140,6 +142,8 @@ bool comandoImportarAnoAnterior(QWidget *parent, IMainWindowHost &host, QWidget 
         QStringLiteral("BkpQov") + anoAnterior().right(2) + QStringLiteral("*.dat");
     const QString arquivo =
         backupDialogs().escolheArquivo(parent, QStringLiteral("Escolha um arquivo"), filtro);
+    if (arquivo.isEmpty())
+        return false; // the user's own cancel ends the command quietly
     bool assumiu = false;
     std::optional<Ampulheta> ampulheta;
     const ResultadoImportacao r =

@@ -18,7 +18,7 @@ struct BackupDialogs {
     // The folder browser; empty when cancelled.
     std::function<QString(QWidget *parent, const QString &caption)> escolhePasta;
     // The file-open dialog with its initial name and filter; the chosen path,
-    // or the initial name when cancelled.
+    // empty when cancelled (the command then ends without a message).
     std::function<QString(QWidget *parent, const QString &caption, const QString &filtro)>
         escolheArquivo;
 };

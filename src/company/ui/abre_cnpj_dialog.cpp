@@ -47,7 +47,6 @@ TFrmAbreCnpj::TFrmAbreCnpj(IMainWindowHost &host, QWidget *parent) : QDialog(par
     auto make = [this, buttons](const char *name, const QString &text) {
         auto *b = new QPushButton(text, this);
         b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
         buttons->addWidget(b);
         return b;
     };
@@ -170,6 +169,8 @@ void TFrmAbreCnpj::aplicaModo()
     m_ajuda->setVisible(!abrir);
     m_ok->setVisible(abrir);
     m_excluir->setVisible(abrir);
+    // Enter in the list acts on the selected company; on a button, that button.
+    (abrir ? m_ok : m_acao)->setDefault(true);
     m_cancela->setVisible(true);
     setFixedHeight(180);
 }

@@ -151,6 +151,9 @@ bool TfrmNovoCnpj::filtraTecla(QLineEdit *field, QKeyEvent *key)
         field->insert(ApenasDigitos(ui::clipboardText().value_or(QString())));
         return true;
     }
+    // The other control keys edit as usual (Ctrl+A selects, Ctrl+C copies).
+    if (c.unicode() < 32)
+        return false;
     const QString message = field == m_raiz     ? QStringLiteral("Raiz deve ser numérica!")
                             : field == m_sufixo ? QStringLiteral("Sufixo deve ser numérico!")
                                                 : QStringLiteral("Dv deve ser numérico!");

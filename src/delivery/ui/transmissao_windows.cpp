@@ -2,11 +2,11 @@
 
 #include "base/help_topics.h"
 #include "base/messages.h"
-#include "base/settings.h"
 #include "base/text_utils.h"
 #include "delivery/transmissor.h"
 
 #include <QCheckBox>
+#include <QDesktopServices>
 #include <QDir>
 #include <QEvent>
 #include <QFileDialog>
@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace qov
@@ -22,13 +23,29 @@ namespace qov
 
 namespace
 {
-void iniciaOuAvisa(const QStringList &argumentos, const QString &programa)
+// Starts the transmitter; when it is missing, `pergunta` offers the delivery page.
+void iniciaOuAvisa(const QStringList &argumentos, const QString &programa, const QString &pergunta)
 {
+    if (!transmissorPresente(programa)) {
+        if (CaixaConfirmacao(pergunta) == ResultYes && abreNavegador())
+            abreNavegador()(enderecoPaginaEntrega());
+        return;
+    }
     QString erro;
     if (!iniciaTransmissor(programa, argumentos, &erro))
         CaixaErro(erro);
 }
 } // namespace
+
+std::function<void(const QString &url)> &abreNavegador()
+{
+    static std::function<void(const QString &)> abre = [](const QString &url) {
+        if (!QDesktopServices::openUrl(QUrl(url)))
+            CaixaAviso(
+                QStringLiteral("Não foi possível abrir o endereço %1 no navegador.").arg(url));
+    };
+    return abre;
+}
 
 TfrmEnviarQuestionario::TfrmEnviarQuestionario(QWidget *parent) : QDialog(parent)
 {
@@ -78,7 +95,7 @@ TfrmEnviarQuestionario::TfrmEnviarQuestionario(QWidget *parent) : QDialog(parent
 
     escolheArquivo = [this] {
         QFileDialog dlg(this, QStringLiteral("Transmitir questionário via internet"),
-                        settings::dataFolder(), QStringLiteral("PCK (*.pck)"));
+                        pastaEntrega(), QStringLiteral("PCK (*.pck)"));
         dlg.setDefaultSuffix(QStringLiteral("pck"));
         dlg.setFileMode(QFileDialog::ExistingFile);
         dlg.setAcceptMode(QFileDialog::AcceptOpen);
@@ -138,7 +155,8 @@ void TfrmEnviarQuestionario::BtnTransmitirClick()
 {
     if (m_caminhoTransmissor.trimmed().isEmpty() || m_caminhoArquivo.trimmed().isEmpty())
         return;
-    iniciaOuAvisa(argumentosEnvio(m_caminhoArquivo), m_caminhoTransmissor);
+    iniciaOuAvisa(argumentosEnvio(m_caminhoArquivo), m_caminhoTransmissor,
+                  perguntaEnvioSemTransmissor(m_caminhoTransmissor, m_caminhoArquivo));
 }
 
 TfrmObterRecibo::TfrmObterRecibo(const QString &pesquisa, const QString &tipo, const QString &ano,
@@ -175,7 +193,9 @@ void TfrmObterRecibo::BtnObterReciboClick()
         m_cnpj->setFocus();
         return;
     }
-    iniciaOuAvisa(argumentosRecibo(m_ano, cnpj, m_pesquisa, m_tipo), caminhoTransmissor());
+    const QString programa = caminhoTransmissor();
+    iniciaOuAvisa(argumentosRecibo(m_ano, cnpj, m_pesquisa, m_tipo), programa,
+                  perguntaReciboSemTransmissor(programa));
 }
 
 } // namespace qov

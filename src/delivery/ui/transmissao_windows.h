@@ -2,7 +2,8 @@
 // The two windows that hand work to the transmitter: TfrmEnviarQuestionario
 // (send a delivery file, after the user's declaration) and TfrmObterRecibo
 // (fetch the delivery receipt of a CNPJ). Both stay open after a start; a
-// transmitter that is missing or cannot start is reported with its path.
+// missing transmitter leads to the delivery page (the file's folder named),
+// one that cannot start is reported with its path.
 #include <QDialog>
 
 #include <functional>
@@ -14,6 +15,10 @@ class QPushButton;
 
 namespace qov
 {
+
+// Opens an address in the browser; the windows use it for the delivery page
+// when the transmitter is missing (replaceable for tests).
+std::function<void(const QString &url)> &abreNavegador();
 
 class TfrmEnviarQuestionario : public QDialog
 {

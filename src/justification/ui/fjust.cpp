@@ -9,6 +9,7 @@
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -24,12 +25,19 @@ TfrmJust::TfrmJust(const QString &codigo, const QString &legenda, QWidget *paren
     help::setAnchor(this, help::kJustificativa);
     setModal(true);
     auto *v = new QVBoxLayout(this);
+    auto *guia =
+        new QLabel(QStringLiteral("Explique por que o valor informado está correto"), this);
+    guia->setObjectName("lblGuia");
+    guia->setWordWrap(true);
+    v->addWidget(guia);
     m_memo = new QPlainTextEdit(this);
     m_memo->setObjectName("Memo1");
     m_memo->setTabChangesFocus(true);
+    guia->setBuddy(m_memo);
     limitaMemo(m_memo, kTamanhoJustificativa);
     v->addWidget(m_memo, 1);
     auto *h = new QHBoxLayout;
+    h->addWidget(contadorMemo(m_memo, kTamanhoJustificativa, this));
     h->addStretch(1);
     m_fechar = new QPushButton(QStringLiteral("Fechar"), this);
     m_fechar->setObjectName("btnFechar");
@@ -56,8 +64,9 @@ bool TfrmJust::podeFechar()
     TDmquestionario *dm = Dmquestionario();
     if (!dm)
         return true;
-    if (!JustificativaValida(texto, dm->DbQov.directory())) {
-        CaixaErro(QStringLiteral("A justificativa informada é inválida!!"));
+    const RecusaJustificativa motivo = MotivoRecusaJustificativa(texto, dm->DbQov.directory());
+    if (motivo != RecusaJustificativa::Nenhuma) {
+        CaixaErro(MensagemRecusaJustificativa(motivo));
         m_memo->setFocus();
         return false;
     }

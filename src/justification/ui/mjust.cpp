@@ -301,8 +301,8 @@ void TMdiJust::ApagarJustificativa()
     if (m_codigo.isEmpty())
         return;
     const QString codigo = m_codigo;
-    if (CaixaConfirmacao(QStringLiteral("Confirma a exclusão da justificativa ") + codigo +
-                         QStringLiteral("?")) != ResultYes)
+    if (CaixaConfirmacaoNao(QStringLiteral("Confirma a exclusão da justificativa ") + codigo +
+                            QStringLiteral("?")) != ResultYes)
         return;
     if (!excluiJustificativa(codigo))
         return;

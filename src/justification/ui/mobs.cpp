@@ -50,6 +50,7 @@ TmdiObs::TmdiObs(QWidget *parent) : ChapterWindow(QStringLiteral("TmdiObs"), QSt
     v->addWidget(rotulo(QStringLiteral("OBSERVAÇÕES"), content, true));
     m_obsGeral = criaMemo(QStringLiteral("OBSGERAL"), content);
     v->addWidget(m_obsGeral);
+    v->addWidget(contadorMemo(m_obsGeral, kTamanhoMemo, content));
     v->addSpacing(12);
     v->addWidget(rotulo(QStringLiteral("COMENTÁRIOS E/OU SUGESTÕES"), content, true));
     v->addWidget(rotulo(QStringLiteral("Que comentários sobre a pesquisa e sugestões de melhorias "
@@ -57,6 +58,7 @@ TmdiObs::TmdiObs(QWidget *parent) : ChapterWindow(QStringLiteral("TmdiObs"), QSt
                         content, false));
     m_sugestao = criaMemo(QStringLiteral("SUGESTAO"), content);
     v->addWidget(m_sugestao);
+    v->addWidget(contadorMemo(m_sugestao, kTamanhoMemo, content));
     v->addSpacing(16);
     for (const char *linha :
          {"Obrigado pelo esforço e dedicação em preencher este questionário.",

@@ -367,6 +367,19 @@ bool RegistrationChapter::eventFilter(QObject *watched, QEvent *event)
                 ui::postNextField(this);
             return true;
         }
+        // Tab takes the typed value first, as Enter does, so that the field it
+        // enables (the municipality after the UF) is the next one.
+        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        if (tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            if (AddressBlock *b = m_combos.value(watched)) {
+                m_focoPedido = false;
+                b->commit(static_cast<TSelectComboBox *>(watched));
+                const bool forward =
+                    key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
+                if (m_focoPedido && forward)
+                    return true; // the choice itself moved the focus on
+            }
+        }
         if (m_upper.contains(watched)) {
             const QString text = key->text();
             if (!text.isEmpty() && text != text.toUpper() &&
@@ -564,14 +577,23 @@ QGroupBox *AddressBlock::buildGroup(QWidget *parent)
     ui::installKeyRule(numLog, [this](QChar c) -> KeyDecision {
         if (c == kKeyEnter)
             return {KeyAction::MoveOn, {}};
+        const QString atual = numLog->text().trimmed();
         if (c.isDigit()) {
-            if (numLog->text() == QLatin1String("S/N"))
+            if (atual == QLatin1String("S/N"))
                 set(QStringLiteral("NUMLOG"), QString());
             return {};
         }
-        if (c == kKeyBackspace)
+        // A paste brings a number in; the other control keys (Ctrl+A selects,
+        // Ctrl+C copies, Backspace) edit as usual.
+        if (c == kKeyCtrlV)
+            return SoNumeros(c, ui::clipboardText());
+        if (c.unicode() < 32)
             return {};
-        // Any other key: the address has no number.
+        // A number already typed keeps its digits: the key is refused as in
+        // any numeric field.
+        if (!atual.isEmpty() && atual != QLatin1String("S/N"))
+            return SoNumeros(c, ui::clipboardText());
+        // A letter in an empty field: the address has no number.
         set(QStringLiteral("NUMLOG"), QStringLiteral("S/N"));
         return {KeyAction::MoveOn, {}};
     });

@@ -1,5 +1,7 @@
 #include "reports/ui/frm_print_cap.h"
 
+#include "base/ui/wrap_button.h"
+
 #include "base/contexto_pesquisa.h"
 #include "base/help_topics.h"
 #include "base/ui/shell.h"
@@ -160,7 +162,8 @@ TFrmPrintCapQov::TFrmPrintCapQov(QWidget *parent, const QString &empresa, int co
         m_grupos << grupo;
     }
     for (const ChapterChoice &c : chapterChoices()) {
-        auto *box = new QCheckBox(c.caption);
+        // Long chapter names wrap, so the window fits a 1024-pixel screen.
+        auto *box = new WrappingCheckBox(c.caption);
         box->setObjectName(QStringLiteral("chk") + c.code);
         box->setProperty("bits", c.bit);
         colunas[c.group]->addWidget(box);

@@ -521,8 +521,11 @@ TEST_F(ActivityChapterShellTest, MainWindowLockedWhileActivityOneIsPending)
     EXPECT_FALSE(form->outline()->isEnabled()) << "forwarded to the questionnaire window";
     recorder.clear();
     EXPECT_FALSE(w->close());
+    // The refusal names the chapter and what it waits for.
     EXPECT_EQ(recorder.texts(MessageKind::Aviso).value(0),
-              u("Sistema não pode ser fechado por que há uma operação pendente, em\r\n\r\n"));
+              u("Sistema não pode ser fechado por que há uma operação pendente, em\r\n\r\n"
+                "DADOS CADASTRAIS COMPLEMENTARES\r\n\r\nItem 04 - Atividade Principal da "
+                "empresa será validado ao sair do campo."));
 
     QTest::keyClick(c->servico(1), Qt::Key_Tab);
     for (int i = 0; i < 3; ++i)

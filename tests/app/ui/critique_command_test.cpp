@@ -8,6 +8,7 @@
 #include "entry/topics.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextStream>
@@ -166,9 +167,19 @@ TEST_F(CritiqueCommandTest, MessagesFillTheListSavedDataFirstAndNavigate)
     EXPECT_FALSE(memo->toPlainText().isEmpty());
     details->close();
 
-    // Corrected, the next run finds nothing and the list command goes off again.
+    // Corrected, the list shows that it is out of date until the next run,
+    // which finds nothing; the list command goes off again.
+    auto *titulo = w->findChild<QLabel *>("lblListTitle");
+    ASSERT_NE(titulo, nullptr);
+    EXPECT_EQ(titulo->text(), " Lista de Erros");
+    EXPECT_FALSE(w->listaDesatualizada());
     dm->QryCad->setValue("NFANTEMP", "S/D");
+    EXPECT_TRUE(w->listaDesatualizada());
+    EXPECT_EQ(static_cast<TListaErros *>(w->lstListErros())->corTexto(), QColor(Qt::gray));
+    EXPECT_EQ(titulo->text(), " Lista de Erros (desatualizada: Execute a verificação novamente)");
     w->botao(TFrmQovInf::VerPendencia)->trigger();
+    EXPECT_FALSE(w->listaDesatualizada());
+    EXPECT_EQ(titulo->text(), " Lista de Erros");
     EXPECT_EQ(captions(), QStringList{"Nenhum Erro Encontrado!"});
     EXPECT_FALSE(w->botao(TFrmQovInf::VerErros)->isEnabled());
     EXPECT_TRUE(CamposFocus().campos.isEmpty());

@@ -8,6 +8,7 @@
 #include "critique/motor_critica.h"
 #include "data/dmquestionario.h"
 
+#include <QAbstractFileIconProvider>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -19,6 +20,7 @@
 #include <QSet>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QTemporaryDir>
 #include <QToolBar>
 #include <QTranslator>
 #include <QTreeWidget>
@@ -319,18 +321,25 @@ TEST_F(ShellTest, LockMessageLocksMenusToolbarAndListAndRefusesClosing)
     w->menuItem(TFrmQovInf::Reparar)->trigger();
     EXPECT_TRUE(recorder.entries.isEmpty());
 
-    // Closing is refused; the text names the head-office chapter only when it exists.
+    // Closing is refused; the text names the head-office chapter when it
+    // exists, otherwise the open chapter and the operation it waits for.
     const struct {
         bool sede;
+        int topico;
         const char *text;
     } cases[] = {
-        {false, "Sistema não pode ser fechado por que há uma operação pendente, em\r\n\r\n"},
-        {true, "Sistema não pode ser fechado por que há uma operação pendente, em\r\n\r\n"
-               "DADOS CADASTRAIS DA SEDE DA EMPRESA"},
+        {false, 0, "Sistema não pode ser fechado por que há uma operação pendente, em\r\n\r\n"},
+        {true, 2,
+         "Sistema não pode ser fechado por que há uma operação pendente, em\r\n\r\n"
+         "DADOS CADASTRAIS DA SEDE DA EMPRESA"},
+        {false, 4,
+         "Sistema não pode ser fechado por que há uma operação pendente, em\r\n\r\n"
+         "DADOS CADASTRAIS COMPLEMENTARES\r\n\r\nAtividade pendente."},
     };
     for (const auto &c : cases) {
         recorder.clear();
         q.sede = c.sede;
+        q.topico = c.topico;
         w->questionarioExibido(&q, "12345678");
         EXPECT_FALSE(w->close());
         EXPECT_TRUE(w->isVisible());
@@ -518,8 +527,36 @@ TEST(QtTranslations, StandardDialogsSpeakPortuguese)
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancelar");
     EXPECT_NE(QCoreApplication::translate("QFileDialog", "Look in:"), "Look in:");
     EXPECT_NE(QCoreApplication::translate("QFileDialog", "&Open"), "&Open");
+    // The kinds in the file list too.
+    QTemporaryDir dir;
+    QAbstractFileIconProvider tipos;
+    EXPECT_EQ(tipos.type(QFileInfo(dir.path())), "Pasta");
     QCoreApplication::removeTranslator(traducao);
     delete traducao;
+    EXPECT_EQ(tipos.type(QFileInfo(dir.path())), "Folder");
+}
+
+// Without a locale chosen by the user, Qt's dialogs follow the Brazilian one.
+TEST(QtTranslations, BrazilianLocaleUnlessTheUserChoseOne)
+{
+    const QByteArray lang = qgetenv("LANG"), all = qgetenv("LC_ALL");
+    const struct {
+        const char *lang, *all, *expected;
+    } cases[] = {
+        {"", "", "pt_BR.UTF-8"},
+        {"C", "", "pt_BR.UTF-8"},
+        {"C.UTF-8", "POSIX", "pt_BR.UTF-8"},
+        {"de_DE.UTF-8", "", "de_DE.UTF-8"},
+        {"", "en_US.UTF-8", ""},
+    };
+    for (const auto &c : cases) {
+        qputenv("LANG", c.lang);
+        qputenv("LC_ALL", c.all);
+        localeBrasileiroPadrao();
+        EXPECT_EQ(qgetenv("LANG"), QByteArray(c.expected)) << c.lang << " / " << c.all;
+    }
+    qputenv("LANG", lang);
+    qputenv("LC_ALL", all);
 }
 
 #include "main_window_test.moc"

@@ -344,3 +344,30 @@ TEST(FormFrame, LogoPositionsAndTheTiledBackground)
     EXPECT_EQ(shot.pixelColor(origin + QPoint(5, 5)),
               QColor(0x3a & 0xf0, 0x5f & 0xf0, 0x8c & 0x0f));
 }
+
+// One Enter on a deletion question deletes nothing: "Não" is the default
+// there, while the other questions keep "Sim".
+TEST(MessageBoxes, EnterOnADeletionQuestionAnswersNo)
+{
+    QtMessages boxes;
+    ScopedMessages scope(&boxes);
+    const struct {
+        std::function<int()> ask;
+        int answer;
+    } cases[] = {
+        {[] { return CaixaConfirmacaoNao("Confirma a exclusão do questionário?"); }, ResultNo},
+        {[] { return CaixaConfirmacao("Deseja continuar?"); }, ResultYes},
+    };
+    for (const auto &c : cases) {
+        QString shown;
+        whenModalShown([&](QWidget *modal) {
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->windowTitle(), "Confirmação!");
+            EXPECT_EQ(box->icon(), QMessageBox::Question);
+            shown = box->text();
+        });
+        EXPECT_EQ(c.ask(), c.answer) << shown.toStdString();
+        EXPECT_FALSE(shown.isEmpty());
+    }
+}

@@ -152,6 +152,25 @@ TEST_F(BackupCommandsTest, RestoreWhileAQuestionnaireIsOpenKeepsTheCompanyOpenSt
     EXPECT_EQ(stored("InfCad", "RAZAO", "11222333").toString(), "Beta Consultoria");
 }
 
+// Cancelling the file dialog is the user's own choice: the command ends
+// without an error and changes nothing.
+TEST_F(BackupCommandsTest, CancelledFileDialogEndsQuietly)
+{
+    criaEmpresa(*dm, "11222333", "0001", "81", "Beta Consultoria");
+    dm->fechaEmpresa();
+    host.setCommandEnabled(MainCommand::Abrir, true);
+    file.clear(); // what the dialog gives when cancelled
+    recorder.clear();
+    EXPECT_FALSE(comandoRestore(nullptr, host));
+    EXPECT_TRUE(recorder.entries.isEmpty()) << recorder.texts().join('|').toStdString();
+    EXPECT_FALSE(comandoImportarAnoAnterior(nullptr, host));
+    // Only the notice that comes before the file dialog.
+    EXPECT_EQ(recorder.texts(), QStringList{avisoImportacaoAnoAnterior("2024")});
+    EXPECT_TRUE(host.isCommandEnabled(MainCommand::Abrir));
+    EXPECT_EQ(stored("InfCad", "RAZAO", "11222333").toString(), "Beta Consultoria");
+    EXPECT_TRUE(workFilesIn(home.path()).isEmpty());
+}
+
 TEST_F(BackupCommandsTest, PreviousYearImportOpensTheImportedQuestionnaire)
 {
     // Last year's file, made as last year's program made it.

@@ -247,6 +247,9 @@ TEST_F(CompanyDialogsTest, OpenAndDeleteFromThePicker)
         d.btnexcluirClick();
         EXPECT_EQ(recorder.texts(MessageKind::Confirmacao),
                   QStringList(2, "Confirma a exclusão do questionário?"));
+        for (const auto &e : recorder.entries)
+            if (e.kind == MessageKind::Confirmacao)
+                EXPECT_EQ(e.buttons, 0x400C) << "Sim and Não, Não the default";
         EXPECT_EQ(recorder.texts(MessageKind::Aviso), QStringList{"CNPJ excluído"});
         EXPECT_TRUE(d.LstCnpjs()->findItems(root, Qt::MatchExactly).isEmpty());
         EXPECT_FALSE(d.btnok()->isEnabled());
@@ -257,6 +260,52 @@ TEST_F(CompanyDialogsTest, OpenAndDeleteFromThePicker)
     EXPECT_FALSE(host.isCommandEnabled(MainCommand::Abrir));
     EXPECT_FALSE(host.isCommandEnabled(MainCommand::Backup));
     EXPECT_FALSE(host.isCommandEnabled(MainCommand::Transmitir));
+}
+
+// The keyboard alone opens a company: Down selects, Enter opens, from the
+// list as from the "&OK" button.
+TEST_F(CompanyDialogsTest, EnterOpensTheSelectedCompany)
+{
+    for (const bool fromButton : {false, true}) {
+        SCOPED_TRACE(fromButton ? "Enter on OK" : "Enter in the list");
+        criaEmpresa(*dm, "12345678", "0001", "95", "Alfa Serviços");
+        criaEmpresa(*dm, "11222333", "0001", "81", "Beta Consultoria");
+        dm->fechaEmpresa();
+        TFrmAbreCnpj d(host);
+        d.show();
+        d.LstCnpjs()->setFocus();
+        QTest::keyClick(d.LstCnpjs(), Qt::Key_Down);
+        ASSERT_EQ(d.LstCnpjs()->selectedItems().size(), 1);
+        const QString root = d.LstCnpjs()->selectedItems().first()->text(0);
+        if (fromButton) {
+            d.btnok()->setFocus();
+            QTest::keyClick(d.btnok(), Qt::Key_Return);
+        } else {
+            QTest::keyClick(d.LstCnpjs(), Qt::Key_Return);
+        }
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+        ASSERT_TRUE(TmForm::instance());
+        EXPECT_EQ(contexto().EmpresaAtual(), root);
+        delete TmForm::instance();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (const char *table : {"InfCad", "InfEmp", "InfReg"})
+            dm->DbQov.execute(QStringLiteral("delete from ") + table);
+        dm->fechaEmpresa();
+    }
+}
+
+// Ctrl+A selects in every CNPJ field, as in any text field.
+TEST_F(CompanyDialogsTest, CtrlASelectsInTheCnpjFields)
+{
+    auto d = showNovo();
+    QTest::keyClicks(d->mskraiz(), "12345678");
+    QTest::keyClicks(focused(), "00");
+    ASSERT_EQ(focused(), d->msksufixo());
+    QTest::keyClick(d->msksufixo(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(d->msksufixo()->selectedText(), "00");
+    QTest::keyClick(d->mskraiz(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(d->mskraiz()->selectedText(), "12345678");
+    EXPECT_TRUE(recorder.entries.isEmpty()) << recorder.texts().join('|').toStdString();
 }
 
 TEST_F(CompanyDialogsTest, PickerModesForBackupRestoreAndImport)

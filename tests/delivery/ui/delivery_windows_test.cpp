@@ -6,6 +6,7 @@
 #include "app/ui/frm_qov_inf.h"
 #include "data/db_utils.h"
 #include "data/dmquestionario.h"
+#include "delivery/transmissor.h"
 #include "delivery/ui/frm_grava_cnpj.h"
 #include "delivery/ui/transmissao_windows.h"
 
@@ -14,7 +15,10 @@
 #include <QCommandLinkButton>
 #include <QDir>
 #include <QElapsedTimer>
+#include <functional>
+
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -241,24 +245,101 @@ TEST(ReceiptWindow, ChecksTheCnpjBeforeStartingTheTransmitter)
     EXPECT_TRUE(w.isVisible());
 }
 
-TEST(ReceiptWindow, AMissingTransmitterIsReportedWithItsPath)
+// Without the transmitter the delivery page is offered: for the file, whose
+// folder is named, and for the receipt. A file that cannot run is an error.
+TEST(TransmitterMissing, OffersTheDeliveryPageAndNamesTheFolder)
 {
     RecordingMessages recorder;
     ScopedMessages scope(&recorder);
     QTemporaryDir dir;
     const QString missing = dir.filePath("qov-transmissor");
     const QByteArray previous = qgetenv("QOV_TRANSMITTER");
+    const QByteArray previousUrl = qgetenv("QOV_DELIVERY_URL");
     qputenv("QOV_TRANSMITTER", missing.toLocal8Bit());
-    TfrmObterRecibo w("QOVXX", "X", "2024");
-    QTest::keyClicks(w.EdtCnpj(), "12345678000195");
-    w.BtnObterReciboClick();
-    EXPECT_EQ(recorder.texts(), QStringList{"Transmissor não encontrado: " + missing});
-    // A file that cannot be run says so too.
+    qputenv("QOV_DELIVERY_URL", "https://entrega.zunk.example/UploadPesquisa");
+    QStringList opened;
+    const auto previousOpener = abreNavegador();
+    abreNavegador() = [&opened](const QString &url) { opened << url; };
+
+    const QString file = dir.filePath("Envio/SPQOVXX2400-12345678000195.pck");
+    TfrmEnviarQuestionario send;
+    send.escolheArquivo = [&file] { return file; };
+    send.show();
+    send.ChkCiente()->setChecked(true);
+    send.BtnSelecionarClick();
+    TfrmObterRecibo receipt("QOVXX", "X", "2024");
+    QTest::keyClicks(receipt.EdtCnpj(), "12345678000195");
+    const struct {
+        const char *name;
+        std::function<void()> press;
+        QString question;
+    } cases[] = {
+        {"send", [&] { send.BtnTransmitirClick(); },
+         "Transmissor não encontrado: " + missing +
+             "\r\n\r\nO arquivo SPQOVXX2400-12345678000195.pck está gravado na pasta " +
+             dir.filePath("Envio") +
+             ".\r\nEle pode ser enviado pela página de entrega do ZUNK: "
+             "https://entrega.zunk.example/UploadPesquisa\r\n\r\nDeseja abrir a página de "
+             "entrega agora?"},
+        {"receipt", [&] { receipt.BtnObterReciboClick(); },
+         "Transmissor não encontrado: " + missing +
+             "\r\n\r\nO recibo de entrega também pode ser obtido na página de entrega do ZUNK: "
+             "https://entrega.zunk.example/UploadPesquisa\r\n\r\nDeseja abrir a página de "
+             "entrega agora?"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const int answer : {ResultNo, ResultYes}) {
+            recorder.clear();
+            opened.clear();
+            recorder.scriptedAnswers = {answer};
+            c.press();
+            EXPECT_EQ(recorder.texts(MessageKind::Confirmacao), QStringList{c.question});
+            EXPECT_EQ(recorder.entries.size(), 1);
+            EXPECT_EQ(opened, answer == ResultYes
+                                  ? QStringList{"https://entrega.zunk.example/UploadPesquisa"}
+                                  : QStringList());
+        }
+    }
+    // A file that cannot be run says so.
     writeFile(missing, "not a program");
     recorder.clear();
-    w.BtnObterReciboClick();
-    EXPECT_EQ(recorder.texts(), QStringList{"Não foi possível iniciar o transmissor: " + missing});
+    opened.clear();
+    receipt.BtnObterReciboClick();
+    EXPECT_EQ(recorder.texts(MessageKind::Erro),
+              QStringList{"Não foi possível iniciar o transmissor: " + missing});
+    EXPECT_TRUE(opened.isEmpty());
+    abreNavegador() = previousOpener;
     qputenv("QOV_TRANSMITTER", previous);
+    qputenv("QOV_DELIVERY_URL", previousUrl);
+}
+
+// The transmit window's file dialog starts where the last delivery file went.
+TEST(TransmitWindow, FileDialogStartsInTheLastDeliveryFolder)
+{
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath("Envio"));
+    lembraPastaEntrega(dir.filePath("Envio/SPQOVXX2400-12345678000195.pck"));
+    EXPECT_EQ(pastaEntrega(), dir.filePath("Envio"));
+    TfrmEnviarQuestionario w;
+    w.show();
+    w.ChkCiente()->setChecked(true);
+    QString start;
+    QTimer::singleShot(0, [&start] {
+        if (auto *d = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+            start = d->directory().absolutePath();
+            d->reject();
+        }
+    });
+    QTimer::singleShot(5000, [] {
+        if (QWidget *modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    QTest::mouseClick(w.BtnSelecionar(), Qt::LeftButton);
+    EXPECT_EQ(start, dir.filePath("Envio"));
+    // A folder that has gone: the home folder.
+    lembraPastaEntrega(dir.filePath("Sumiu/x.pck"));
+    EXPECT_EQ(pastaEntrega(), QDir::homePath());
 }
 
 TEST(TransmitWindow, DeclarationFileAndTransmitter)

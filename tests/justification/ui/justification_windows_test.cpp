@@ -13,6 +13,7 @@
 #include "justification/ui/mjust.h"
 #include "justification/ui/mobs.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -20,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextCursor>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -143,15 +145,35 @@ TEST_F(JustificationWindows, DialogChecksAndStoresTheJustification)
     }
     TfrmJust d("088", kLegenda088);
     d.show();
-    for (const char *refused : {"abc", "aaa bom", " Está correto. ", "Está  correto!"}) {
+    // The dialog says what to write, and a refusal says why on its second line.
+    auto *guia = d.findChild<QLabel *>("lblGuia");
+    ASSERT_TRUE(guia);
+    EXPECT_EQ(guia->text(), "Explique por que o valor informado está correto");
+    const QString curta = "O texto é curto demais: escreva ao menos 4 caracteres.";
+    const QString repetida = "O texto repete o mesmo caractere três vezes seguidas (como \"aaa\").";
+    const QString generica = "O texto é genérico demais (como \"ok\" ou \"conforme "
+                             "contabilidade\"): explique por que o valor informado está correto.";
+    const struct {
+        const char *text;
+        const QString &reason;
+    } refusals[] = {
+        {"abc", curta},
+        {"ok", curta},
+        {"aaa bom", repetida},
+        {"Valor correto!!!", repetida},
+        {" Está correto. ", generica},
+        {"Está  correto!", generica},
+        {"Conforme contabilidade", generica},
+    };
+    for (const auto &r : refusals) {
         recorder.clear();
         d.Memo1()->clear();
-        digita(d.Memo1(), QString::fromUtf8(refused));
+        digita(d.Memo1(), QString::fromUtf8(r.text));
         QTest::mouseClick(d.btnFechar(), Qt::LeftButton);
-        EXPECT_TRUE(d.isVisible()) << refused;
+        EXPECT_TRUE(d.isVisible()) << r.text;
         EXPECT_EQ(recorder.texts(MessageKind::Erro),
-                  QStringList{QString::fromUtf8("A justificativa informada é inválida!!")})
-            << refused;
+                  QStringList{"A justificativa informada é inválida!!\r\n" + r.reason})
+            << r.text;
         EXPECT_EQ(justificationCount(), 0);
     }
     // Escape is "Fechar" too: the text is checked and stored.
@@ -169,6 +191,22 @@ TEST_F(JustificationWindows, DialogChecksAndStoresTheJustification)
     TfrmJust longText("089", QString());
     digita(longText.Memo1(), QString(205, 'x'));
     EXPECT_EQ(longText.Memo1()->toPlainText().size(), 200);
+    // A counter shows what is left; a paste that does not fit is cut and reported.
+    auto *restantes = longText.findChild<QLabel *>("Memo1Restantes");
+    ASSERT_TRUE(restantes);
+    EXPECT_EQ(restantes->text(), "Caracteres restantes: 0");
+    TfrmJust pasted("090", QString());
+    pasted.show();
+    digita(pasted.Memo1(), QString(20, 'z'));
+    EXPECT_EQ(pasted.findChild<QLabel *>("Memo1Restantes")->text(), "Caracteres restantes: 180");
+    recorder.clear();
+    QGuiApplication::clipboard()->setText(QString(190, 'y'));
+    QTest::keyClick(pasted.Memo1(), Qt::Key_V, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pasted.Memo1()->toPlainText(), QString(20, 'z') + QString(180, 'y'));
+    EXPECT_EQ(recorder.texts(MessageKind::Aviso),
+              QStringList{"O texto colado não coube inteiro: o campo aceita até 200 caracteres e "
+                          "os últimos 10 caracteres colados foram descartados."});
 }
 
 TEST_F(JustificationWindows, JustifiqueOnTheErrorBarStoresAndHidesTheMessage)
@@ -249,6 +287,7 @@ TEST_F(JustificationWindows, WindowListsEditsAndDeletes)
     QTest::mouseClick(w->btnApagar(), Qt::LeftButton);
     EXPECT_EQ(recorder.texts(MessageKind::Confirmacao),
               QStringList{QString::fromUtf8("Confirma a exclusão da justificativa 297?")});
+    EXPECT_EQ(recorder.entries.last().buttons, 0x400C) << "Sim and Não, Não the default";
     EXPECT_EQ(list->topLevelItemCount(), 3);
     QTest::mouseClick(w->btnApagar(), Qt::LeftButton);
     EXPECT_EQ(list->topLevelItemCount(), 2);
@@ -397,12 +436,30 @@ TEST_F(JustificationWindows, ObservationsTakeFiveHundredCharactersAndAreSaved)
 
     digita(w->SUGESTAO(), QString(498, 's') + "fim!");
     EXPECT_EQ(w->SUGESTAO()->toPlainText(), QString(498, 's') + "fi");
+    // Keys past the limit are simply not taken; the counter shows none left.
+    EXPECT_EQ(w->findChild<QLabel *>("SUGESTAORestantes")->text(), "Caracteres restantes: 0");
+    EXPECT_TRUE(recorder.texts(MessageKind::Aviso).isEmpty());
     form->selecionaTopico(6); // closing the topic saves too
     EXPECT_EQ(stored("InfReg", "SUGESTAO").toString(), QString(498, 's') + "fi");
     form->selecionaTopico(21);
     w = qobject_cast<TmdiObs *>(form->FormAtual());
     ASSERT_TRUE(w);
     EXPECT_EQ(w->OBSGERAL()->toPlainText(), QString::fromUtf8("Empresa mudou de sede em março."));
+    // A paste that does not fit is cut to the limit and the user is told.
+    const int antes = int(w->OBSGERAL()->toPlainText().size());
+    recorder.clear();
+    QGuiApplication::clipboard()->setText(QString(480, 'c'));
+    w->OBSGERAL()->setFocus();
+    w->OBSGERAL()->moveCursor(QTextCursor::End);
+    QTest::keyClick(w->OBSGERAL(), Qt::Key_V, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->OBSGERAL()->toPlainText().size(), 500);
+    EXPECT_EQ(w->findChild<QLabel *>("OBSGERALRestantes")->text(), "Caracteres restantes: 0");
+    EXPECT_EQ(recorder.texts(MessageKind::Aviso),
+              QStringList{QStringLiteral("O texto colado não coube inteiro: o campo aceita até 500 "
+                                         "caracteres e os últimos %1 caracteres colados foram "
+                                         "descartados.")
+                              .arg(antes + 480 - 500)});
 }
 
 class ComplementaryDialogs : public JustificationWindows

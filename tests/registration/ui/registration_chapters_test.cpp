@@ -316,6 +316,92 @@ TEST_F(RegistrationChaptersTest, AddressCascadeStoresTheCodesOfTheImport)
         << recorder.texts().join('|').toStdString();
 }
 
+// Tab takes the value typed, as Enter does, and goes to the field that value
+// enables; Shift+Tab goes back.
+TEST_F(RegistrationChaptersTest, TabFollowsTheAddressCascade)
+{
+    form = openCompany();
+    ASSERT_TRUE(form);
+    for (const char *chapterUf : {"db03ASGLUFEMP", "db03BSGLUFUC"}) {
+        SCOPED_TRACE(chapterUf);
+        const bool emp = QString(chapterUf).endsWith("EMP");
+        open(emp ? 2 : 3);
+        if (!emp) { // the collection unit's address opens with its suffix
+            focus(w("db03BUCALT"));
+            type("0002");
+        }
+        const QString s = emp ? "EMP" : "UC";
+        const QString c = emp ? "03A" : "03B";
+        focus(w(chapterUf));
+        type("sp");
+        key(Qt::Key_Tab);
+        EXPECT_EQ(cad(emp ? "SGLUFEMP" : "SGLUFUC"), "SP");
+        ASSERT_EQ(focused(), w("db" + c + "NMUN" + s));
+        type("sao paulo");
+        key(Qt::Key_Tab);
+        EXPECT_EQ(cad(emp ? "CODMUNEMP" : "CODMUNUC"), "50308");
+        ASSERT_EQ(focused(), w("db" + c + "NDISTR" + s));
+        type("moema");
+        key(Qt::Key_Tab);
+        EXPECT_EQ(cad(emp ? "NDISTREMP" : "NDISTRUC"), "Moema");
+        ASSERT_EQ(focused(), w("DB" + c + "DESC_LOG_" + s));
+        key(Qt::Key_Tab, Qt::ShiftModifier);
+        EXPECT_EQ(focused(), w("db" + c + "NDISTR" + s));
+        // A municipality without districts: on to the street type.
+        focus(w(chapterUf));
+        type("sp");
+        focus(w("db" + c + "NMUN" + s));
+        type("campinas");
+        key(Qt::Key_Tab);
+        EXPECT_EQ(cad(emp ? "NMUNEMP" : "NMUNUC"), "Campinas");
+        EXPECT_EQ(focused(), w("DB" + c + "DESC_LOG_" + s));
+    }
+    EXPECT_TRUE(recorder.texts(MessageKind::Erro).isEmpty())
+        << recorder.texts().join('|').toStdString();
+}
+
+// A letter turns only an empty street number into "S/N"; typed digits stay,
+// and the usual editing keys edit.
+TEST_F(RegistrationChaptersTest, StreetNumberKeepsItsDigits)
+{
+    const struct Case {
+        const char *name, *before;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        const char *after, *selected, *error;
+        bool movesOn;
+    } cases[] = {
+        {"letter after digits", "12", Qt::Key_A, Qt::NoModifier, "12", "",
+         "Digite somente números.", false},
+        {"sign after digits", "12", Qt::Key_Minus, Qt::NoModifier, "12", "",
+         "Digite somente números.", false},
+        {"Ctrl+A selects", "12", Qt::Key_A, Qt::ControlModifier, "12", "12", "", false},
+        {"letter in an empty field", "", Qt::Key_A, Qt::NoModifier, "S/N", "", "", true},
+        {"a digit replaces S/N", "S/N", Qt::Key_5, Qt::NoModifier, "5", "", "", false},
+    };
+    form = openCompany();
+    ASSERT_TRUE(form);
+    open(2);
+    focus(w("db03ASGLUFEMP"));
+    type("sp");
+    key(Qt::Key_Return);
+    type("campinas");
+    key(Qt::Key_Return);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        dm->QryCad->setValue("NUMLOGEMP", QString::fromUtf8(c.before));
+        focus(w("db03ANUMLOGEMP"));
+        edit("db03ANUMLOGEMP")->end(false);
+        recorder.clear();
+        key(c.key, c.mods);
+        EXPECT_EQ(cad("NUMLOGEMP"), c.after);
+        EXPECT_EQ(edit("db03ANUMLOGEMP")->text().toStdString(), c.after);
+        EXPECT_EQ(edit("db03ANUMLOGEMP")->selectedText().toStdString(), c.selected);
+        EXPECT_EQ(recorder.texts(MessageKind::Erro).join('|').toStdString(), c.error);
+        EXPECT_EQ(focused(), c.movesOn ? w("db03ACOMPLEMP") : w("db03ANUMLOGEMP"));
+    }
+}
+
 TEST_F(RegistrationChaptersTest, ChangingTheStateClearsTheAddressBelowIt)
 {
     form = openCompany();
