@@ -206,6 +206,24 @@ TEST_F(CnaeSearchTest, RepeatedFilterDoesNothingUnlessTheModeChanged)
     EXPECT_FALSE(s.search(u("aluguel")));
     EXPECT_TRUE(s.search(u("carga")));
     EXPECT_EQ(ids(s), (QStringList{"1230-1", "4123-0"}));
+
+    // After a change of mode every text runs, whatever it ends with.
+    s.setMode(SearchMode::InicioPalavra);
+    EXPECT_TRUE(s.search(u("carga") + QChar(255)));
+    EXPECT_TRUE(s.search(u("carga")));
+    EXPECT_FALSE(s.search(u("carga")));
+}
+
+TEST_F(CnaeSearchTest, FirstSearchRunsForAnEmptyText)
+{
+    // A dialog opened without a description shows the whole list, and the
+    // next search is a typed one.
+    CnaeSearch s = search();
+    EXPECT_TRUE(s.search(QString()));
+    EXPECT_FALSE(s.isFirstSearch());
+    EXPECT_EQ(s.results().size(), s.list().size());
+    EXPECT_TRUE(s.search(QString())) << "no typed search ran before";
+    EXPECT_FALSE(s.search(QString()));
 }
 
 TEST_F(CnaeSearchTest, ListIsReadOncePerProcessAndFindsDescriptions)
