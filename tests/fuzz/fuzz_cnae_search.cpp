@@ -7,10 +7,10 @@
 // the dialog's first one. The rest is the text, in UTF-8.
 #include "fuzz_support.h"
 
-#include "build_paths.h"
 #include "activity/cnae_search.h"
 #include "base/normalizer.h"
 #include "base/similarity.h"
+#include "build_paths.h"
 
 #include <memory>
 
@@ -29,8 +29,9 @@ std::unique_ptr<TPesqCNAE> &pesquisa()
 void checkRows(const QVector<int> &rows, int listSize, const char *what)
 {
     for (int i = 0; i < rows.size(); ++i) {
-        FUZZ_CHECK(rows[i] >= 0 && rows[i] < listSize,
-                   QStringLiteral("%1: row %2 outside the list").arg(QLatin1String(what)).arg(rows[i]));
+        FUZZ_CHECK(
+            rows[i] >= 0 && rows[i] < listSize,
+            QStringLiteral("%1: row %2 outside the list").arg(QLatin1String(what)).arg(rows[i]));
         FUZZ_CHECK(i == 0 || rows[i] > rows[i - 1],
                    QStringLiteral("%1: a row twice or out of order").arg(QLatin1String(what)));
     }
@@ -50,8 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (size == 0)
         return 0;
     const uint8_t selector = data[0];
-    const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data + 1),
-                                           qsizetype(size - 1));
+    const QString text =
+        QString::fromUtf8(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
     TPesqCNAE &p = *pesquisa();
     const int listSize = p.list()->size();
 

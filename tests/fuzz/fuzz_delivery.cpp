@@ -39,8 +39,8 @@ QByteArray headerMember(const QByteArray &file)
 {
     zip_error_t error;
     zip_error_init(&error);
-    zip_source_t *source = zip_source_buffer_create(file.constData(), zip_uint64_t(file.size()), 0,
-                                                    &error);
+    zip_source_t *source =
+        zip_source_buffer_create(file.constData(), zip_uint64_t(file.size()), 0, &error);
     if (!source)
         return QByteArray();
     zip_t *zip = zip_open_from_source(source, ZIP_RDONLY, &error);
@@ -117,7 +117,8 @@ QVector<Member> verify(const QString &path, const QString &base)
         TPackItem untouched;
         untouched.FileName = QStringLiteral("?");
         packer.getItem(count, untouched);
-        FUZZ_CHECK(untouched.FileName == QLatin1String("?"), "getItem past the end changed the item");
+        FUZZ_CHECK(untouched.FileName == QLatin1String("?"),
+                   "getItem past the end changed the item");
     } catch (const PackError &) {
         return {};
     }
@@ -177,8 +178,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             } catch (const PackError &e) {
                 fail("the integrity test of an unpacked file failed: " + e.message());
             }
-            FUZZ_CHECK(check == pcOk, "the integrity test of an unpacked file answered " +
-                                          packCheckName(check));
+            FUZZ_CHECK(check == pcOk,
+                       "the integrity test of an unpacked file answered " + packCheckName(check));
         }
     }
     packer.close();

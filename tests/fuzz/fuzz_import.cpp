@@ -5,10 +5,10 @@
 // from the same empty company tables.
 #include "fuzz_support.h"
 
+#include "base/settings.h"
 #include "build_paths.h"
 #include "data/data_folder.h"
 #include "data/database.h"
-#include "base/settings.h"
 #include "import/importa_questionario.h"
 
 #include <QDir>
@@ -81,8 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                        .arg(result.importadas));
     }
     if (result.importadas > 0) {
-        db.beginTransaction({QStringLiteral("InfCad"), QStringLiteral("InfEmp"),
-                             QStringLiteral("InfReg")});
+        db.beginTransaction(
+            {QStringLiteral("InfCad"), QStringLiteral("InfEmp"), QStringLiteral("InfReg")});
         for (const char *table : {"InfCad", "InfEmp", "InfReg"})
             db.execute(QStringLiteral("DELETE FROM ") + QLatin1String(table));
         db.commit();

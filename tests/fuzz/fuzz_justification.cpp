@@ -34,8 +34,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QString text =
-        QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
+    const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
 
     const QString normal = NormalizaJustificativa(text);
     FUZZ_CHECK(normal.size() == text.size(), "the normalised text changed its length");
@@ -48,9 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(JustificativaValida(text, dataFolder()) == valid, "the check is not repeatable");
     if (valid) {
         // Adding blanks around an accepted text does not make it refused.
-        FUZZ_CHECK(JustificativaValida(QStringLiteral(" ") + text + QStringLiteral(" "),
-                                       dataFolder()),
-                   "an accepted text is refused with blanks around it");
+        FUZZ_CHECK(
+            JustificativaValida(QStringLiteral(" ") + text + QStringLiteral(" "), dataFolder()),
+            "an accepted text is refused with blanks around it");
     }
     return 0;
 }
