@@ -89,9 +89,11 @@ struct Member {
     qint64 size;
 };
 
-// What `qov verify` does, and the members it lists (empty when the archive does not open).
-QVector<Member> verify(const QString &path, const QString &base)
+// What `qov verify` does, and the members it lists but the header (empty when
+// the archive does not open); `count` hears how many it holds, the header included.
+QVector<Member> verify(const QString &path, const QString &base, int &count)
 {
+    count = 0;
     TPacker packer;
     packer.setBaseDirectory(base);
     packer.setFileName(path);
@@ -103,7 +105,7 @@ QVector<Member> verify(const QString &path, const QString &base)
     QVector<Member> members;
     try {
         packer.open();
-        const int count = packer.itemCount();
+        count = packer.itemCount();
         for (int i = 0; i < count; ++i) {
             TPackItem item;
             item.Ratio = 255;
@@ -145,7 +147,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QDir().mkpath(temp);
     const QStringList before = entriesBelow(scratch());
 
-    const QVector<Member> listed = verify(path, base);
+    int count = 0;
+    const QVector<Member> listed = verify(path, base, count);
 
     TPacker packer;
     packer.setBaseDirectory(base);
@@ -170,8 +173,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         for (auto it = expected.cbegin(); it != expected.cend(); ++it)
             FUZZ_CHECK(QFileInfo(base + '/' + it.key()).size() == it.value(),
                        "member " + it.key() + " was not unpacked whole");
-        if (expected.size() == listed.size()) {
-            // What was just unpacked passes the integrity test.
+        if (count > 0 && expected.size() == listed.size()) {
+            // What was just unpacked passes the integrity test (which refuses
+            // an archive without members).
             TPackCheck check = pcInvalid;
             try {
                 check = packer.testIntegrity(true);
