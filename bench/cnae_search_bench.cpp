@@ -1,6 +1,8 @@
-// The CNAE search over the shipped list: one search of three words with
-// synonyms in "Qualquer lugar" (the first search of a dialog), a manual
-// search, and the check of a description that needs a search.
+// The CNAE search over the shipped index: reading the index from disk (once
+// per process in the program), one search of three words with synonyms in
+// "Qualquer lugar" (the first search of a dialog), searches typed in the
+// dialog over everyday descriptions in every mode, and the check of a
+// description that needs a search. Targets: loading <= 30 ms, one search <= 5 ms.
 #include "activity/cnae_search.h"
 #include "base/settings.h"
 #include "data/reference_data.h"
@@ -32,6 +34,45 @@ void BM_FirstSearchWithSynonyms(benchmark::State &state)
 }
 BENCHMARK(BM_FirstSearchWithSynonyms)->Unit(benchmark::kMillisecond);
 
+// Reading and preparing the index as the first window that needs it does.
+void BM_LoadIndex(benchmark::State &state)
+{
+    const QString path = qov::searchDataFile(g_folder, QStringLiteral("SrcCNAE.dat"));
+    for (auto _ : state) {
+        const qov::CnaeList list = qov::CnaeList::fromLines(qov::readDataFileLines(path));
+        benchmark::DoNotOptimize(list.records().constData());
+    }
+    state.SetLabel(std::to_string(qov::sharedCnaeList(g_folder)->size()) + " lines");
+}
+BENCHMARK(BM_LoadIndex)->Unit(benchmark::kMillisecond);
+
+// One search typed in the dialog over the full index, per mode, cycling
+// through everyday descriptions.
+void BM_TypedSearch(benchmark::State &state)
+{
+    auto list = qov::sharedCnaeList(g_folder);
+    const auto mode = qov::SearchMode(state.range(0));
+    const QString texts[] = {QString::fromUtf8("transporte rodoviário de cargas"),
+                             QString::fromUtf8("serviços de informática"),
+                             QString::fromUtf8("salão de beleza"),
+                             QString::fromUtf8("aluguel de carros"),
+                             QString::fromUtf8("portaria de condomínio"),
+                             QString::fromUtf8("manutenção")};
+    size_t i = 0;
+    for (auto _ : state) {
+        const QVector<int> rows = qov::filterCnaeList(*list, texts[i++ % 6],
+                                                      qov::SearchField::Description, mode, nullptr);
+        benchmark::DoNotOptimize(rows.constData());
+    }
+    state.SetLabel(qov::searchModeName(mode).toStdString());
+}
+BENCHMARK(BM_TypedSearch)
+    ->Arg(int(qov::SearchMode::InicioPalavra))
+    ->Arg(int(qov::SearchMode::PalavraCompleta))
+    ->Arg(int(qov::SearchMode::FimPalavra))
+    ->Arg(int(qov::SearchMode::QualquerLugar))
+    ->Unit(benchmark::kMillisecond);
+
 void BM_ManualSearch(benchmark::State &state)
 {
     auto list = qov::sharedCnaeList(g_folder);
@@ -49,7 +90,7 @@ BENCHMARK(BM_ManualSearch)->Unit(benchmark::kMillisecond);
 void BM_ValidateNeedingSearch(benchmark::State &state)
 {
     qov::TPesqCNAE pesquisa(g_folder);
-    const QString text = QString::fromUtf8("Locação de máquinas e equipamentos");
+    const QString text = QString::fromUtf8("Manutenção");
     int shown = 0;
     auto dialog = [&shown](qov::CnaeSearch &, const QString &, int *) {
         ++shown;

@@ -4,6 +4,7 @@ justification check in data/reference/ from their sources in
 tools/reference_src/ (UTF-8):
 
   synonyms.txt              -> SrcSIN.dat    groups of synonymous words, one group a line
+                                           (a member of several words joined by "_")
   generic_descriptions.txt  -> SrcReg.dat    rule lines "pattern ; text 1 ; text 2"
   generic_common.txt        -> srcjcomum.dat generic answers refused as justifications
   generic_justifications.txt-> srcjust.dat   generic justifications refused
@@ -41,8 +42,11 @@ def main():
     groups = lines("synonyms.txt")
     seen = set()
     for g in groups:
+        # A member of several words is written with "_" between them
+        # ("tecnologia_da_informacao"); the search finds it as those words in order.
         words = g.split(" ")
-        assert all(re.fullmatch(r"[a-z0-9]+", w) and w not in STOP_WORDS for w in words), g
+        assert all(re.fullmatch(r"[a-z0-9]+(_[a-z0-9]+)*", w) and w not in STOP_WORDS
+                   for w in words), g
         # The search uses the first line holding a word: a word in two lines is a mistake.
         assert not seen & set(words), (g, seen & set(words))
         seen |= set(words)

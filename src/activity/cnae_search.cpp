@@ -9,6 +9,10 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
+#include <QSet>
+
+#include <algorithm>
+#include <tuple>
 
 namespace qov
 {
@@ -51,6 +55,7 @@ CnaeList CnaeList::fromLines(const QStringList &lines)
 {
     CnaeList list;
     list.m_records.reserve(lines.size());
+    QSet<QString> titled;
     for (const QString &line : lines) {
         if (line.trimmed().isEmpty())
             continue;
@@ -59,6 +64,11 @@ CnaeList CnaeList::fromLines(const QStringList &lines)
         r.descCnae = line.mid(7).trimmed();
         r.plainId = removeAccents(r.idCnae);
         r.plainDesc = removeAccents(r.descCnae);
+        const QString key = searchText(r.descCnae);
+        r.words = key.isEmpty() ? 0 : int(key.count(QLatin1Char(' '))) + 1;
+        r.key = QLatin1Char(' ') + key + QLatin1Char(' ');
+        r.title = !titled.contains(r.idCnae);
+        titled.insert(r.idCnae);
         list.m_records.append(r);
     }
     // The first of equal descriptions wins.
@@ -106,12 +116,20 @@ std::shared_ptr<const QStringList> sharedSynonyms(const QString &dataFolder)
     static QHash<QString, std::shared_ptr<const QStringList>> cache;
     return cached(cache, searchDataFile(dataFolder, QStringLiteral("SrcSIN.dat")),
                   [](const QStringList &lines) {
-                      // Normalised as the search words are, so a word finds its group.
+                      // In search form, as the search words are, so a word finds its
+                      // group; a member of several words keeps "_" between them.
                       QStringList groups;
                       for (const QString &l : lines) {
-                          const QString n = normalizeText(l);
-                          if (!n.isEmpty())
-                              groups << n;
+                          QStringList members;
+                          for (QString m : l.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                              m.replace(QLatin1Char('_'), QLatin1Char(' '));
+                              const QString n = searchText(m);
+                              if (!n.isEmpty())
+                                  members << QString(n).replace(QLatin1Char(' '),
+                                                                QLatin1Char('_'));
+                          }
+                          if (!members.isEmpty())
+                              groups << members.join(QLatin1Char(' '));
                       }
                       return groups;
                   });
@@ -144,74 +162,208 @@ QString searchFieldName(SearchField field)
                                       : QStringLiteral("Descrição CNAE");
 }
 
-QVector<QRegularExpression> searchPatterns(const QString &text, SearchField field, SearchMode mode,
-                                           const QStringList *synonyms)
+namespace
 {
-    const QString normal = normalizeText(text);
-    QStringList patterns;
-    if (field == SearchField::Code) {
-        if (!normal.isEmpty())
-            patterns = (QLatin1Char('^') + normal).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    } else {
-        QString prefix, suffix;
-        switch (mode) {
-        case SearchMode::InicioPalavra:
-            prefix = QStringLiteral("\\b");
-            suffix = QStringLiteral("[\\w]*");
-            break;
-        case SearchMode::PalavraCompleta:
-            prefix = suffix = QStringLiteral("\\b");
-            break;
-        case SearchMode::FimPalavra:
-            prefix = QStringLiteral("[\\w]*");
-            suffix = QStringLiteral("\\b");
-            break;
-        case SearchMode::QualquerLugar:
-            break;
-        }
-        for (const QString &word : normal.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-            QString pattern;
-            if (synonyms)
-                for (const QString &group : *synonyms) {
-                    const QStringList words = group.split(QLatin1Char(' '));
-                    if (words.contains(word)) {
-                        pattern = QStringLiteral("\\b(") + words.join(QLatin1Char('|')) +
-                                  QStringLiteral(")\\b");
-                        break;
-                    }
-                }
-            if (pattern.isEmpty())
-                pattern = prefix + word.toLower() + suffix;
-            patterns << pattern;
-        }
+
+// One word of a search as the index lines are tested against it. The lines'
+// keys are words of [a-z0-9] separated by single blanks and padded with one
+// blank on each side, so a word boundary is a blank.
+struct SearchWord {
+    enum Kind { Anywhere, Start, Whole, End, CodeStart, CodeAnywhere, Group };
+    Kind kind = Anywhere;
+    QString word;               // " w " / " w" / "w " / "w" as the kind needs
+    QString whole;              // " w " for the order of the results
+    QVector<QStringList> group; // Group: the members, each one or more " w " in order
+};
+
+bool containsInOrder(const QString &padded, const QStringList &parts)
+{
+    int from = 0;
+    for (const QString &p : parts) {
+        const int at = padded.indexOf(p, from);
+        if (at < 0)
+            return false;
+        from = at + int(p.size()) - 1; // the next word may share the blank
     }
-    QVector<QRegularExpression> compiled;
-    compiled.reserve(patterns.size());
-    for (const QString &p : patterns) {
-        QRegularExpression re(p, QRegularExpression::CaseInsensitiveOption);
-        re.optimize();
-        compiled << re;
-    }
-    return compiled;
+    return true;
 }
 
-QVector<int> filterCnaeList(const CnaeList &list, const QVector<QRegularExpression> &patterns,
-                            SearchField field)
+bool groupMatches(const SearchWord &w, const QString &padded)
 {
-    QVector<int> out;
+    for (const QStringList &member : w.group)
+        if (containsInOrder(padded, member))
+            return true;
+    return false;
+}
+
+bool matches(const SearchWord &w, const CnaeRecord &r, SearchField field)
+{
+    if (field == SearchField::Code) {
+        if (w.kind == SearchWord::CodeStart)
+            return r.plainId.startsWith(w.word);
+        return r.plainId.contains(w.word);
+    }
+    if (w.kind == SearchWord::Group)
+        return groupMatches(w, r.key);
+    return r.key.contains(w.word);
+}
+
+// The word itself, not one of its synonyms, as a whole word of the line.
+bool matchesWhole(const SearchWord &w, const CnaeRecord &r)
+{
+    return r.key.contains(w.whole);
+}
+
+QString pad(const QString &s)
+{
+    return QLatin1Char(' ') + s + QLatin1Char(' ');
+}
+
+// A synonym group as its normalised members, each split into its words.
+QVector<QStringList> groupMembers(const QString &group)
+{
+    QVector<QStringList> out;
+    for (const QString &member : group.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        QStringList parts;
+        for (const QString &w : member.split(QLatin1Char('_'), Qt::SkipEmptyParts))
+            parts << pad(w);
+        if (!parts.isEmpty())
+            out << parts;
+    }
+    return out;
+}
+
+QVector<SearchWord> searchWords(const QString &text, SearchField field, SearchMode mode,
+                                const QStringList *synonyms)
+{
+    QVector<SearchWord> out;
+    if (field == SearchField::Code) {
+        const QStringList pieces = normalizeText(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        for (int i = 0; i < pieces.size(); ++i) {
+            SearchWord w;
+            w.kind = i == 0 ? SearchWord::CodeStart : SearchWord::CodeAnywhere;
+            w.word = pieces.at(i);
+            out << w;
+        }
+        return out;
+    }
+    for (const QString &word : searchText(text).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        SearchWord w;
+        w.whole = pad(word);
+        if (synonyms)
+            for (const QString &group : *synonyms)
+                if (group.split(QLatin1Char(' ')).contains(word)) {
+                    w.kind = SearchWord::Group;
+                    w.group = groupMembers(group);
+                    break;
+                }
+        if (w.kind != SearchWord::Group) {
+            switch (mode) {
+            case SearchMode::InicioPalavra:
+                w.kind = SearchWord::Start;
+                w.word = QLatin1Char(' ') + word;
+                break;
+            case SearchMode::PalavraCompleta:
+                w.kind = SearchWord::Whole;
+                w.word = w.whole;
+                break;
+            case SearchMode::FimPalavra:
+                w.kind = SearchWord::End;
+                w.word = word + QLatin1Char(' ');
+                break;
+            case SearchMode::QualquerLugar:
+                w.kind = SearchWord::Anywhere;
+                w.word = word;
+                break;
+            }
+        }
+        out << w;
+    }
+    return out;
+}
+
+} // namespace
+
+QVector<int> filterCnaeList(const CnaeList &list, const QString &text, SearchField field,
+                            SearchMode mode, const QStringList *synonyms)
+{
+    const QVector<SearchWord> words = searchWords(text, field, mode, synonyms);
+    struct Hit {
+        int group; // 0: every word as a whole word
+        int kind;  // 0: the class's own title
+        int size;  // words of the line
+        int row;
+    };
+    QVector<Hit> hits;
     const int n = list.size();
-    out.reserve(patterns.isEmpty() ? n : 64);
     for (int i = 0; i < n; ++i) {
         const CnaeRecord &r = list.at(i);
-        const QString &value = field == SearchField::Code ? r.plainId : r.plainDesc;
         bool all = true;
-        for (const QRegularExpression &re : patterns)
-            if (!re.match(value).hasMatch()) {
+        for (const SearchWord &w : words)
+            if (!matches(w, r, field)) {
+                all = false;
+                break;
+            }
+        if (!all)
+            continue;
+        bool whole = true;
+        if (field == SearchField::Description)
+            for (const SearchWord &w : words)
+                if (!matchesWhole(w, r)) {
+                    whole = false;
+                    break;
+                }
+        hits.append({whole ? 0 : 1, r.title ? 0 : 1,
+                     field == SearchField::Description ? r.words : 0, i});
+    }
+    std::sort(hits.begin(), hits.end(), [](const Hit &a, const Hit &b) {
+        return std::tie(a.group, a.kind, a.size, a.row) < std::tie(b.group, b.kind, b.size, b.row);
+    });
+    QVector<int> out;
+    out.reserve(hits.size());
+    QSet<QString> shown;
+    for (const Hit &h : hits)
+        if (!shown.contains(list.at(h.row).idCnae)) {
+            shown.insert(list.at(h.row).idCnae);
+            out << h.row;
+        }
+    return out;
+}
+
+QVector<int> findCnaeClasses(const CnaeList *index, const QVector<CnaeClassRow> &table,
+                             const QString &text)
+{
+    QHash<QString, int> rowOf;
+    for (int i = 0; i < table.size(); ++i)
+        rowOf.insert(table.at(i).cnae, i);
+    QVector<int> out;
+    QSet<int> listed;
+    auto add = [&](int row) {
+        if (row >= 0 && !listed.contains(row)) {
+            listed.insert(row);
+            out << row;
+        }
+    };
+    if (index)
+        for (int r : filterCnaeList(*index, text, SearchField::Description,
+                                    SearchMode::QualquerLugar, nullptr))
+            add(rowOf.value(index->at(r).cnae(), -1));
+    // A class of the table that the index lacks is still found by its own title.
+    const QStringList words = searchText(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (words.isEmpty())
+        return out;
+    for (int i = 0; i < table.size(); ++i) {
+        if (listed.contains(i))
+            continue;
+        const QString key = searchText(table.at(i).desc);
+        bool all = true;
+        for (const QString &w : words)
+            if (!key.contains(w)) {
                 all = false;
                 break;
             }
         if (all)
-            out << i;
+            add(i);
     }
     return out;
 }
@@ -243,7 +395,7 @@ bool CnaeSearch::search(const QString &text)
     const bool first = m_first;
     const QStringList *synonyms =
         first && m_field == SearchField::Description && m_synonyms ? m_synonyms.get() : nullptr;
-    m_results = filterCnaeList(*m_list, searchPatterns(text, m_field, m_mode, synonyms), m_field);
+    m_results = filterCnaeList(*m_list, text, m_field, m_mode, synonyms);
     m_first = false;
     if (!first) {
         m_lastManual = text;

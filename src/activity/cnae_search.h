@@ -7,7 +7,6 @@
 #include "base/valid_text.h"
 
 #include <QHash>
-#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -35,13 +34,18 @@ QString searchDataFile(const QString &dataFolder, const QString &name);
 // The lines of a data file (Windows-1252, CR LF or LF); throws MissingDataFile.
 QStringList readDataFileLines(const QString &path);
 
-// One line of the CNAE list: the id "9999-9" and the description, with their
-// accent-free forms, which the search matches against.
+// One line of the CNAE list: the id "9999-9" and the description, with the
+// forms the search compares: the id without accents and the description in
+// search form (searchText) with one blank on each side, so that a word
+// boundary is a blank. A class's first line is its official title.
 struct CnaeRecord {
     QString idCnae;
     QString descCnae;
     QString plainId;
-    QString plainDesc;
+    QString plainDesc; // accents removed
+    QString key;       // " " + searchText(descCnae) + " "
+    bool title = false;
+    int words = 0; // words of the key
     QString cnae() const { return idCnae.left(4); }
     QString dv() const { return idCnae.right(1); }
 };
@@ -79,15 +83,29 @@ QString searchModeName(SearchMode mode);
 // "Código CNAE", "Descrição CNAE".
 QString searchFieldName(SearchField field);
 
-// The patterns of one search, each compiled once. Code field: the normalised
-// text with "^" in front, split at blanks. Description field: each word with
-// the mode's prefix and suffix or, when `synonyms` is given, the word's
-// synonym group "\b(a|b|c)\b" when it has one.
-QVector<QRegularExpression> searchPatterns(const QString &text, SearchField field, SearchMode mode,
-                                           const QStringList *synonyms);
-// The records of which the field matches every pattern (all for no pattern), in list order.
-QVector<int> filterCnaeList(const CnaeList &list, const QVector<QRegularExpression> &patterns,
-                            SearchField field);
+// One search over the list. Which lines pass: the code field holds the
+// normalised text at its start (each further piece anywhere); the description
+// holds every word of the text in search form (searchText), placed as the mode
+// says (word start, whole word, word end, anywhere), or, when `synonyms` are
+// given and the word is a member of a group, any member of its group as a whole
+// word (a member of several words, joined by "_", as those words in order).
+// The order, best match first: the lines holding every word itself as a whole
+// word, then the rest; within each, a class's title before its other lines,
+// shorter lines before longer ones, then list order. A class appears once, with
+// its best line. Answers the rows of those lines.
+QVector<int> filterCnaeList(const CnaeList &list, const QString &text, SearchField field,
+                            SearchMode mode, const QStringList *synonyms);
+
+// A row of the CNAE table (class, check digit, official description).
+struct CnaeClassRow {
+    QString cnae, dv, desc;
+};
+// The table dialog's search for words: the classes whose index lines (titles,
+// subclass titles, everyday wordings) hold every word anywhere, best match
+// first as filterCnaeList orders them, then the classes of `table` that the
+// index lacks but whose own description holds every word. Answers rows of `table`.
+QVector<int> findCnaeClasses(const CnaeList *index, const QVector<CnaeClassRow> &table,
+                             const QString &text);
 
 // The state of one search dialog: its mode, its field, the first search (with
 // synonyms) and the repeated manual ones, and what passed the filter.
@@ -103,9 +121,9 @@ public:
     void setField(SearchField field);
     bool isFirstSearch() const { return m_first; }
 
-    // Runs a search: the first one of the dialog uses the synonyms; a later
-    // (manual) one with the text of the previous manual search does nothing
-    // and answers false.
+    // Runs a search (filterCnaeList): the first one of the dialog uses the
+    // synonyms; a later (manual) one with the text of the previous manual
+    // search does nothing and answers false.
     bool search(const QString &text);
 
     const CnaeList &list() const { return *m_list; }

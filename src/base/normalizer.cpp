@@ -56,28 +56,93 @@ QString removeAccents(const QString &text)
 
 QString normalizeText(const QString &text)
 {
-    QString s = QLatin1Char(' ') + removeAccents(text).toLower() + QLatin1Char(' ');
-    // Removing one word can expose another ("a a b"), so repeat until none is left.
-    bool changed = true;
-    while (changed) {
-        changed = false;
-        for (const QString &word : stopWords()) {
-            const QString needle = QLatin1Char(' ') + word + QLatin1Char(' ');
-            while (s.contains(needle)) {
-                s.replace(needle, QStringLiteral(" "));
-                changed = true;
+    // A stop word goes where it stands between blanks (or at either end), as
+    // often as it occurs and also when stop words follow each other ("a a b"):
+    // that is every blank-separated piece that is a stop word, so the text is
+    // taken piece by piece. The index of the CNAE search is normalised line by
+    // line when it is read, so this runs once per line and must be quick.
+    const QString lower = removeAccents(text).toLower();
+    QString out;
+    out.reserve(lower.size());
+    const QStringList &stops = stopWords();
+    qsizetype from = 0;
+    while (from <= lower.size()) {
+        qsizetype to = lower.indexOf(QLatin1Char(' '), from);
+        if (to < 0)
+            to = lower.size();
+        const QStringView piece = QStringView(lower).mid(from, to - from);
+        bool stop = false;
+        if (!piece.isEmpty() && piece.size() <= 9)
+            for (const QString &w : stops)
+                if (piece == w) {
+                    stop = true;
+                    break;
+                }
+        if (!stop) {
+            for (QChar c : piece) {
+                const ushort u = c.unicode();
+                const bool keep =
+                    (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z');
+                out += keep ? c : QLatin1Char(' ');
             }
+            out += QLatin1Char(' ');
         }
+        from = to + 1;
     }
-    s = s.mid(1, s.size() - 2);
-    for (QChar &c : s) {
-        const ushort u = c.unicode();
-        const bool keep =
-            (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z');
-        if (!keep)
-            c = QLatin1Char(' ');
+    return out.simplified();
+}
+
+namespace
+{
+
+bool endsWith(const QString &w, const char *tail)
+{
+    return w.endsWith(QLatin1String(tail));
+}
+
+} // namespace
+
+QString singularForm(const QString &word)
+{
+    if (word.size() < 4)
+        return word;
+    for (QChar c : word)
+        if (c.unicode() < 'a' || c.unicode() > 'z')
+            return word;
+    QString w = word;
+    // caminhões, pães -> caminhão, pão; jornais -> jornal; papéis -> papel; faróis -> farol;
+    // azuis -> azul (accents are gone already).
+    static const char *const pairs[][2] = {{"oes", "ao"}, {"aes", "ao"}, {"ais", "al"},
+                                           {"eis", "el"}, {"ois", "ol"}, {"uis", "ul"}};
+    for (const auto &p : pairs)
+        if (endsWith(w, p[0])) {
+            w.chop(3);
+            return w + QLatin1String(p[1]);
+        }
+    // motores, luzes, meses -> motor, luz, mes
+    if (endsWith(w, "res") || endsWith(w, "zes") || endsWith(w, "ses")) {
+        w.chop(2);
+        return w;
     }
-    return s.simplified();
+    // viagens -> viagem
+    if (endsWith(w, "ns")) {
+        w.chop(2);
+        return w + QLatin1Char('m');
+    }
+    if (w.endsWith(QLatin1Char('s')) && !endsWith(w, "ss"))
+        w.chop(1);
+    // torre, classe, deslize meet torres, classes, deslizes above.
+    if (w.size() >= 4 && (endsWith(w, "re") || endsWith(w, "ze") || endsWith(w, "se")))
+        w.chop(1);
+    return w;
+}
+
+QString searchText(const QString &text)
+{
+    QStringList words = normalizeText(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (QString &w : words)
+        w = singularForm(w);
+    return words.join(QLatin1Char(' '));
 }
 
 } // namespace qov

@@ -18,6 +18,26 @@ QString rulePattern(const QString &field)
     return words.join(QLatin1Char(' '));
 }
 
+namespace
+{
+
+// The words of a rule pattern in the form the text is compared in: lower case,
+// each word (the part before a wildcard) in its singular form, so that a rule
+// written "manutencoes" covers "manutenção" and "manutenções" alike.
+QString ruleWordsInSearchForm(const QString &field)
+{
+    QStringList words = field.toLower().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (QString &w : words) {
+        int stem = 0;
+        while (stem < w.size() && w.at(stem) != QLatin1Char('*') && w.at(stem) != QLatin1Char('\''))
+            ++stem;
+        w = singularForm(w.left(stem)) + w.mid(stem);
+    }
+    return words.join(QLatin1Char(' '));
+}
+
+} // namespace
+
 TCustomValidText::TCustomValidText() : m_parser(QLatin1Char(';'))
 {
     m_regex.setPatternOptions(QRegularExpression::CaseInsensitiveOption |
@@ -27,7 +47,7 @@ TCustomValidText::TCustomValidText() : m_parser(QLatin1Char(';'))
 
 bool TCustomValidText::validate(const QString &text)
 {
-    m_text = normalizeText(text);
+    m_text = searchText(text);
     m_nextRule = 0;
     return validateNext();
 }
@@ -46,7 +66,8 @@ const TCustomValidText::CompiledRule &TCustomValidText::compiled(int index)
         if (trimmed.isEmpty() || trimmed.startsWith(QStringLiteral("//")))
             return rule;
         m_parser.setLine(removeAccents(line));
-        rule.regex = QRegularExpression(rulePattern(m_parser.field(0)), m_regex.patternOptions());
+        rule.regex = QRegularExpression(rulePattern(ruleWordsInSearchForm(m_parser.field(0))),
+                                        m_regex.patternOptions());
         rule.active = rule.regex.isValid(); // a malformed rule line can never win
         rule.text1 = m_parser.field(1);
         rule.text2 = m_parser.field(2);

@@ -18,7 +18,8 @@ QString rulePattern(const QString &field);
 // Checks a free-text description against a list of rules, one per line:
 // "pattern ; text 1 ; text 2". Blank lines and lines starting with "//" are
 // skipped. A rule wins when its pattern, searched in the normalised text,
-// covers the whole text; its texts then go to the callbacks.
+// covers the whole text; its texts then go to the callbacks. Text and pattern
+// words are compared in their singular form (searchText), plurals alike.
 class TCustomValidText
 {
 public:

@@ -2,6 +2,7 @@
 // written, brought back, or started from last year's, with the messages of
 // the desktop program (information and questions on standard output, errors on
 // standard error; a carriage return inside a message starts a new line).
+#include "cli/batch_commands.h"
 #include "cli/cli.h"
 
 #include "backup/backup_restore.h"
@@ -90,10 +91,16 @@ int runBackup(Context &ctx)
     QStringList pos;
     bool sim = false, nao = false;
     QString dir;
-    if (!leArgumentos(ctx.args, pos, sim, nao, &dir) || nao || pos.size() != 1 || dir.isEmpty()) {
-        ctx.err << "usage: qov backup EMPRESA --dir DIR [--yes]\n";
+    QStringList args = ctx.args;
+    const bool todas = args.removeAll(QStringLiteral("--all")) > 0;
+    if (!leArgumentos(args, pos, sim, nao, &dir) || nao || pos.size() != (todas ? 0 : 1) ||
+        dir.isEmpty()) {
+        ctx.err << "usage: qov backup EMPRESA --dir DIR [--yes] | qov backup --all --dir DIR "
+                   "[--yes]\n";
         return ExitUsage;
     }
+    if (todas)
+        return runBackupAll(ctx, dir, sim);
     Database db;
     if (!conecta(db, ctx))
         return ExitRefused;
@@ -182,7 +189,8 @@ int runImportPrevious(Context &ctx)
                               importa);
 }
 
-QOV_COMMAND("backup", "backup EMPRESA --dir DIR [--yes]", runBackup);
+QOV_COMMAND("backup", "backup EMPRESA --dir DIR [--yes] | backup --all --dir DIR [--yes]",
+            runBackup);
 QOV_COMMAND("restore", "restore FILE [--yes|--no]", runRestore);
 QOV_COMMAND("import-previous", "import-previous FILE ROOT [--yes|--no]", runImportPrevious);
 

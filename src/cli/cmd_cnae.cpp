@@ -1,8 +1,11 @@
-// qov commands of the CNAE search: the word search over the CNAE list and the
-// check of an activity description as the activity chapter makes it.
+// qov commands of the CNAE search: the word search over the CNAE list, the
+// table dialog's "Consultar" over the CNAE table, and the check of an activity
+// description as the activity chapter makes it.
 #include "cli/cli.h"
 
 #include "activity/cnae_search.h"
+#include "base/settings.h"
+#include "data/database.h"
 
 namespace qov::cli
 {
@@ -17,15 +20,18 @@ void printRecord(QTextStream &out, const CnaeRecord &r)
 int runCnaeSearch(Context &ctx)
 {
     const char *usage =
-        "usage: qov cnae-search [--mode inicio|palavra|fim|qualquer] [--code] TEXT...\n";
+        "usage: qov cnae-search [--mode inicio|palavra|fim|qualquer] [--code] [--typed] TEXT...\n";
     SearchMode mode = SearchMode::QualquerLugar;
     SearchField field = SearchField::Description;
+    bool typed = false; // as typed in the dialog: no synonyms
     QStringList words;
     QStringList args = ctx.args;
     while (!args.isEmpty()) {
         const QString a = args.takeFirst();
         if (a == "--code") {
             field = SearchField::Code;
+        } else if (a == "--typed") {
+            typed = true;
         } else if (a == "--mode" || a.startsWith("--mode=")) {
             QString m;
             if (a == "--mode") {
@@ -61,8 +67,11 @@ int runCnaeSearch(Context &ctx)
         return ExitUsage;
     }
     try {
+        // The first search of the dialog widens words by their synonyms; with
+        // --typed the search runs as the user types it there, without them.
         CnaeSearch search(sharedCnaeList(ctx.home),
-                          field == SearchField::Description ? sharedSynonyms(ctx.home) : nullptr);
+                          field == SearchField::Description && !typed ? sharedSynonyms(ctx.home)
+                                                                       : nullptr);
         search.setField(field);
         search.setMode(mode);
         search.search(words.join(' '));
@@ -74,6 +83,52 @@ int runCnaeSearch(Context &ctx)
         }
     } catch (const MissingDataFile &e) {
         ctx.err << e.message() << "\n";
+        return ExitRefused;
+    }
+    return ExitOk;
+}
+
+// "Consultar" of the table dialog: rows of the CNAE table, "9999 9 description",
+// the code part of a text starting with a digit, or the classes the index finds.
+int runCnaeTable(Context &ctx)
+{
+    if (ctx.args.isEmpty() || ctx.args.first().startsWith("--")) {
+        ctx.err << "usage: qov cnae-table TEXT\n";
+        return ExitUsage;
+    }
+    const QString text = ctx.args.join(' ').trimmed();
+    QVector<CnaeClassRow> tabela;
+    try {
+        Database db;
+        db.setDirectory(ctx.home);
+        db.setPassword(settings::tablePassword());
+        db.connect();
+        Statement st(db, QStringLiteral("SELECT CNAE, DVCNAE, DSCCNAE FROM CNAE ORDER BY CNAE"));
+        while (st.step())
+            tabela.append({st.column(0).toString(), st.column(1).toString(),
+                           st.column(2).toString()});
+    } catch (const DbError &) {
+        ctx.err << "Erro na Abertura da tabela CNAE\n";
+        return ExitRefused;
+    }
+    QVector<int> linhas;
+    if (!text.isEmpty() && text.at(0).isDigit()) {
+        for (int i = 0; i < tabela.size(); ++i)
+            if (tabela.at(i).cnae.contains(text, Qt::CaseInsensitive))
+                linhas << i;
+    } else {
+        std::shared_ptr<const CnaeList> indice;
+        try {
+            indice = sharedCnaeList(ctx.home);
+        } catch (const MissingDataFile &) {
+            // Without the index the class titles alone are searched, as in the dialog.
+        }
+        linhas = findCnaeClasses(indice.get(), tabela, text);
+    }
+    for (int i : linhas)
+        ctx.out << tabela.at(i).cnae << ' ' << tabela.at(i).dv << ' ' << tabela.at(i).desc << "\n";
+    if (linhas.isEmpty()) {
+        ctx.err << "Nenhum registro encontrado\n";
         return ExitRefused;
     }
     return ExitOk;
@@ -110,8 +165,10 @@ int runCnaeCheck(Context &ctx)
 
 } // namespace
 
-QOV_COMMAND("cnae-search", "cnae-search [--mode inicio|palavra|fim|qualquer] [--code] TEXT...",
+QOV_COMMAND("cnae-search",
+            "cnae-search [--mode inicio|palavra|fim|qualquer] [--code] [--typed] TEXT...",
             runCnaeSearch);
 QOV_COMMAND("cnae-check", "cnae-check TEXT", runCnaeCheck);
+QOV_COMMAND("cnae-table", "cnae-table TEXT", runCnaeTable);
 
 } // namespace qov::cli

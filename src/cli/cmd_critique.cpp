@@ -1,5 +1,6 @@
 // qov commands of the validation: run the critique on a company, justify or
 // confirm one of its messages.
+#include "cli/batch_commands.h"
 #include "cli/cli.h"
 
 #include "base/contexto_pesquisa.h"
@@ -9,6 +10,7 @@
 #include "critique/reporting.h"
 #include "critique/run.h"
 #include "data/dmquestionario.h"
+#include "office/lote.h"
 
 #include <QRegularExpression>
 
@@ -96,9 +98,11 @@ QString codigoMensagem(const QString &arg)
 int runCritique(Context &ctx)
 {
     QStringList args = ctx.args;
+    if (args.removeAll(QStringLiteral("--all")) > 0)
+        return runCritiqueAll(ctx, args);
     const bool mark = args.removeAll(QStringLiteral("--mark")) > 0;
-    if (args.size() != 1) {
-        ctx.err << "usage: qov critique EMPRESA [--mark]\n";
+    if (args.size() != 1 || args[0].startsWith(QLatin1String("--"))) {
+        ctx.err << "usage: qov critique EMPRESA [--mark] | qov critique --all [--mark] [--jobs N]\n";
         return ExitUsage;
     }
     try {
@@ -111,14 +115,8 @@ int runCritique(Context &ctx)
         for (const ErrorItem &i : lista.items())
             ctx.out << i.caption << '\t' << NomeTipoMensagem(i.image) << '\t'
                     << CamposFocus().campos.value(i.data) << '\n';
-        if (mark) {
-            Query *cad = s.dm().QryCad;
-            cad->edit();
-            cad->setValue(QStringLiteral("MARCAERRO"),
-                          lista.count() > 0 ? QStringLiteral("E") : QStringLiteral(" "));
-            if (!s.dm().GravaDataSet(cad))
-                return ExitRefused;
-        }
+        if (mark)
+            office::gravaMarca(s.dm().DbQov, s.empresa(), office::contaMensagens(lista));
     } catch (const DbError &e) {
         ctx.err << e.message() << "\n";
         return ExitRefused;
@@ -208,7 +206,8 @@ int runConfirm(Context &ctx)
     return ExitOk;
 }
 
-QOV_COMMAND("critique", "critique EMPRESA [--mark]", runCritique);
+QOV_COMMAND("critique", "critique EMPRESA [--mark] | critique --all [--mark] [--jobs N]",
+            runCritique);
 QOV_COMMAND("justify", "justify EMPRESA CODE TEXT", runJustify);
 QOV_COMMAND("confirm", "confirm EMPRESA CODE", runConfirm);
 

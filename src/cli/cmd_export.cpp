@@ -1,9 +1,12 @@
 // qov export: the delivery file of one company, or of every company.
+#include "cli/andamento.h"
 #include "cli/cli.h"
 
 #include "base/messages.h"
 #include "base/settings.h"
 #include "delivery/grava_questionario.h"
+#include "office/lote.h"
+#include "office/situacao_empresas.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -93,9 +96,13 @@ bool exporta(Database &db, ExportConsole &console, const QString &empresa, const
     };
     const bool ok = exportacao.confereEmpresa(cad) &&
                     exportacao.GravaQuestionario(cad, [&pasta] { return pasta; });
-    if (!ok)
+    if (!ok) {
         *motivo = umaLinha(console.primeira);
-    return ok;
+        return false;
+    }
+    // The overview shows the file and when it was written.
+    office::registraArquivoEntrega(db, empresa, *arquivo);
+    return true;
 }
 
 // "qov export EMPRESA --dir DIR [--yes]" and "qov export --all --dir DIR [--yes]"
@@ -159,16 +166,24 @@ int runExport(Context &ctx)
         }
         QStringList resumo;
         bool todasGravadas = true;
+        Andamento andamento(ctx.err);
         for (const QString &e : empresas) {
+            andamento.mostra(resumo.size(), empresas.size());
             QString arquivo, motivo;
             int kb = 0;
-            if (exporta(db, console, e, alvo, &arquivo, &kb, &motivo)) {
+            // A company open in the desktop program is left as it is.
+            const office::TravaEmpresa trava(ctx.home, e);
+            if (!trava.obtida()) {
+                resumo << e + QStringLiteral(";refused;") + trava.motivo();
+                todasGravadas = false;
+            } else if (exporta(db, console, e, alvo, &arquivo, &kb, &motivo)) {
                 resumo << e + QStringLiteral(";ok;") + QDir::toNativeSeparators(arquivo);
             } else {
                 resumo << e + QStringLiteral(";refused;") + motivo;
                 todasGravadas = false;
             }
         }
+        andamento.termina();
         for (const QString &linha : resumo)
             ctx.out << linha << "\n";
         return todasGravadas ? ExitOk : ExitRefused;

@@ -1,5 +1,6 @@
 // qov print: the questionnaire (filled or blank, all chapters or a choice)
 // or the error report of a company, as a PDF file.
+#include "cli/batch_commands.h"
 #include "cli/cli.h"
 #include "cli/print_command.h"
 
@@ -7,7 +8,10 @@
 #include "critique/run.h"
 #include "data/db_error.h"
 #include "data/dmquestionario.h"
+#include "reports/company_pdf.h"
 #include "reports/questionnaire_reports.h"
+
+#include <QFileInfo>
 
 namespace qov::cli
 {
@@ -17,7 +21,8 @@ namespace
 const char *const kUsage =
     "usage: qov print EMPRESA --pdf FILE [--chapters 03A,03B,04,05,...,15,OBS,JUST|--all]\n"
     "       qov print --blank --pdf FILE [--chapters ...|--all]\n"
-    "       qov print EMPRESA --errors --pdf FILE\n";
+    "       qov print EMPRESA --errors --pdf FILE\n"
+    "       qov print --all-companies --dir DIR [--chapters ...|--all]\n";
 
 // Keeps the context's open company for the command's lifetime.
 class EmpresaNoContexto
@@ -38,14 +43,42 @@ private:
     ContextoPesquisa *m_plain = nullptr;
 };
 
+// Every registered company's questionnaire as "Questionario_<root>.pdf" in DIR.
+int imprimeTodas(Context &ctx, const QString &dir, quint32 mask)
+{
+    if (!QFileInfo(dir).isDir()) {
+        ctx.err << "Unidade ou diretório não disponível.\n";
+        return ExitRefused;
+    }
+    try {
+        TDmquestionario dm;
+        dm.start(ctx.home);
+        const QString pasta = QFileInfo(dir).absoluteFilePath();
+        office::Lote lote(ctx.home, office::empresasCadastradas(dm.DbQov),
+                          office::acaoImpressao(pasta, [&dm, mask](const QString &empresa,
+                                                                   const QString &arquivo) {
+                              return reports::GravaQuestionarioDaEmpresaPdf(dm, empresa, mask,
+                                                                            arquivo);
+                          }));
+        return executaLote(ctx, lote);
+    } catch (const DbError &e) {
+        ctx.err << e.message() << "\n";
+        return ExitRefused;
+    }
+}
+
 int runPrint(Context &ctx)
 {
-    QString empresa, pdf, chapters;
-    bool all = false, blank = false, errors = false, hasChapters = false;
+    QString empresa, pdf, chapters, dir;
+    bool all = false, blank = false, errors = false, hasChapters = false, companies = false;
     QStringList args = ctx.args;
     while (!args.isEmpty()) {
         const QString a = args.takeFirst();
-        if (a == "--pdf" && !args.isEmpty()) {
+        if (a == "--all-companies") {
+            companies = true;
+        } else if (a == "--dir" && !args.isEmpty()) {
+            dir = args.takeFirst();
+        } else if (a == "--pdf" && !args.isEmpty()) {
             pdf = args.takeFirst();
         } else if (a == "--chapters" && !args.isEmpty()) {
             chapters = args.takeFirst();
@@ -63,8 +96,12 @@ int runPrint(Context &ctx)
             return ExitUsage;
         }
     }
-    if (pdf.isEmpty() || (all && hasChapters) || (errors && (blank || all || hasChapters)) ||
-        (empresa.isEmpty() && !blank)) {
+    const bool batch = companies && !dir.isEmpty() && pdf.isEmpty() && empresa.isEmpty() &&
+                       !blank && !errors;
+    if (companies || !dir.isEmpty() ? !batch || (all && hasChapters)
+                                    : pdf.isEmpty() || (all && hasChapters) ||
+                                          (errors && (blank || all || hasChapters)) ||
+                                          (empresa.isEmpty() && !blank)) {
         ctx.err << kUsage;
         return ExitUsage;
     }
@@ -78,6 +115,8 @@ int runPrint(Context &ctx)
             return ExitUsage;
         }
     }
+    if (batch)
+        return imprimeTodas(ctx, dir, mask);
     try {
         TDmquestionario dm;
         dm.start(ctx.home);

@@ -7,7 +7,7 @@ namespace qov::cli {
 
 inline constexpr char kPrintCommandUsage[] =
     "print EMPRESA|--blank --pdf FILE [--chapters 03A,03B,04,...,15,OBS,JUST|--all] | "
-    "print EMPRESA --errors --pdf FILE";
+    "print EMPRESA --errors --pdf FILE | print --all-companies --dir DIR [--chapters ...]";
 
 inline constexpr char kPrintProgramName[] = "qov-print";
 

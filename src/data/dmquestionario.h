@@ -66,6 +66,7 @@ public:
     // The desktop program holds a lock file per open company while it is open,
     // so that `qov` refuses to write a company someone is editing.
     void setHoldsCompanyLock(bool on) { m_holdsCompanyLock = on; }
+    bool holdsCompanyLock() const { return m_holdsCompanyLock; }
     static bool empresaAbertaNoPrograma(const QString &dataFolder, const QString &empresa);
     static QString lockFileOf(const QString &dataFolder, const QString &empresa);
 

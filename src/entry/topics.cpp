@@ -1,5 +1,7 @@
 #include "entry/topics.h"
 
+#include "base/help_topics.h"
+
 namespace qov {
 
 const QVector<Topic> &topicos()
@@ -49,6 +51,19 @@ int TopicoDoCapitulo(const QString &code)
         if (t[i].code.toUpper() == wanted)
             found = i + 1;
     return found;
+}
+
+QString secaoAjudaDoTopico(int topico)
+{
+    if (topico == 21)
+        return help::kObservacoes;
+    if (topico == 22)
+        return help::kJustificativas;
+    if (topico < 1 || topico > topicos().size())
+        return QString();
+    const QString code = topicos().at(topico - 1).code;
+    const QString secao = help::anchorForChapter(code);
+    return secao.isEmpty() ? help::kInstrucoes : secao;
 }
 
 } // namespace qov

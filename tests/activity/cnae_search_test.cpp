@@ -8,6 +8,7 @@
 #include "data/reference_data.h"
 
 #include <QDir>
+#include <QSet>
 
 namespace qov::test
 {
@@ -102,18 +103,18 @@ TEST_F(CnaeSearchTest, ModesFieldsSynonymsAndAccents)
          false,
          "carga",
          {"1230-1", "1234-5"}},
-        {"whole word",
+        {"whole word, plural alike",
          SearchField::Description,
          SearchMode::PalavraCompleta,
          false,
          "carga",
-         {"1230-1"}},
-        {"word end",
+         {"1230-1", "1234-5"}},
+        {"word end: whole words first",
          SearchField::Description,
          SearchMode::FimPalavra,
          false,
          "carga",
-         {"1230-1", "4123-0"}},
+         {"1230-1", "1234-5", "4123-0"}},
         {"anywhere",
          SearchField::Description,
          SearchMode::QualquerLugar,
@@ -156,12 +157,12 @@ TEST_F(CnaeSearchTest, ModesFieldsSynonymsAndAccents)
          false,
          "locação dos automóveis",
          {"5000-2"}},
-        {"synonyms on the first search",
+        {"synonyms on the first search, the word itself first",
          SearchField::Description,
          SearchMode::QualquerLugar,
          true,
          "aluguel",
-         {"5000-2", "5001-0", "5002-9"}},
+         {"5001-0", "5000-2", "5002-9"}},
         {"synonyms are whole words",
          SearchField::Description,
          SearchMode::QualquerLugar,
@@ -205,7 +206,7 @@ TEST_F(CnaeSearchTest, RepeatedFilterDoesNothingUnlessTheModeChanged)
     EXPECT_TRUE(s.search(u("aluguel")));
     EXPECT_FALSE(s.search(u("aluguel")));
     EXPECT_TRUE(s.search(u("carga")));
-    EXPECT_EQ(ids(s), (QStringList{"1230-1", "4123-0"}));
+    EXPECT_EQ(ids(s), (QStringList{"1230-1", "1234-5", "4123-0"}));
 
     // After a change of mode every text runs, whatever it ends with.
     s.setMode(SearchMode::InicioPalavra);
@@ -216,14 +217,108 @@ TEST_F(CnaeSearchTest, RepeatedFilterDoesNothingUnlessTheModeChanged)
 
 TEST_F(CnaeSearchTest, FirstSearchRunsForAnEmptyText)
 {
-    // A dialog opened without a description shows the whole list, and the
-    // next search is a typed one.
+    // A dialog opened without a description shows every class, and the next
+    // search is a typed one.
     CnaeSearch s = search();
     EXPECT_TRUE(s.search(QString()));
     EXPECT_FALSE(s.isFirstSearch());
-    EXPECT_EQ(s.results().size(), s.list().size());
+    QSet<QString> classes;
+    for (const CnaeRecord &r : s.list().records())
+        classes.insert(r.idCnae);
+    EXPECT_EQ(s.results().size(), classes.size());
     EXPECT_TRUE(s.search(QString())) << "no typed search ran before";
     EXPECT_FALSE(s.search(QString()));
+}
+
+// Singular and plural alike in every mode, in the first search and in the
+// searches typed afterwards.
+TEST_F(CnaeSearchTest, PluralAndSingularFindTheSameLines)
+{
+    const std::pair<const char *, const char *> pairs[] = {
+        {"transporte de cargas", "transportes de carga"},
+        {"locações de automóveis", "locação de automóvel"},
+        {"máquina", "MÁQUINAS"},
+        {"serviço de higienização", "serviços de higienizações"},
+    };
+    for (const SearchMode mode : {SearchMode::InicioPalavra, SearchMode::PalavraCompleta,
+                                  SearchMode::FimPalavra, SearchMode::QualquerLugar})
+        for (const bool first : {true, false})
+            for (const auto &[a, b] : pairs) {
+                SCOPED_TRACE(searchModeName(mode).toStdString() + (first ? " first " : " typed ") +
+                             a);
+                QStringList found[2];
+                for (int i = 0; i < 2; ++i) {
+                    CnaeSearch s = search();
+                    s.setMode(mode);
+                    if (!first)
+                        s.search(u("-"));
+                    s.search(u(i == 0 ? a : b));
+                    found[i] = ids(s);
+                }
+                EXPECT_FALSE(found[0].isEmpty());
+                EXPECT_EQ(found[0], found[1]);
+            }
+}
+
+// The order: lines holding every word whole before the rest; a class's title
+// before its other lines, shorter lines first; each class once, at its best line.
+TEST_F(CnaeSearchTest, BestMatchFirstAndEachClassOnce)
+{
+    TempHome other; // a folder of its own: the list of `home` may be cached already
+    writeLines(other.file("SrcCNAE.dat"),
+               lines({"6201-5 Desenvolvimento de programas de computador sob encomenda",
+                      "6201-5 Desenvolvimento de software sob encomenda",
+                      "6201-5 Software house",
+                      "6202-3 Desenvolvimento e licenciamento de programas de computador",
+                      "5911-1 Produção de programas de televisão",
+                      "1830-0 Reprodução de materiais gravados",
+                      "1830-0 Reprodução de software em qualquer suporte",
+                      "4930-2 Transporte rodoviário de carga",
+                      "4930-2 Transportadora de cargas e encomendas",
+                      "4911-6 Transporte ferroviário de carga",
+                      "5250-8 Agenciamento de cargas e organização do transporte"}));
+    writeLines(other.file("SrcSIN.dat"), lines({"software programas_de_computador"}));
+    auto list = sharedCnaeList(other.path());
+    auto synonyms = sharedSynonyms(other.path());
+    struct Case {
+        bool first;
+        const char *text;
+        QStringList ids, descriptions;
+    };
+    const Case cases[] = {
+        // Typed: only the lines holding the word; the shortest line of a class first.
+        {false, "softwares", {"6201-5", "1830-0"}, {u("Software house"), u("Reprodução de software em qualquer suporte")}},
+        // First search: the synonym of several words widens the word, found as
+        // those words in order; the lines with the word itself lead.
+        {true,
+         "software",
+         {"6201-5", "1830-0", "6202-3"},
+         {u("Software house"), u("Reprodução de software em qualquer suporte"),
+          u("Desenvolvimento e licenciamento de programas de computador")}},
+        // Whole words before parts of words; titles before wordings.
+        {false,
+         "transporte carga",
+         {"4930-2", "4911-6", "5250-8"},
+         {u("Transporte rodoviário de carga"), u("Transporte ferroviário de carga"),
+          u("Agenciamento de cargas e organização do transporte")}},
+        {false,
+         "transport carga",
+         {"4930-2", "4911-6", "5250-8"},
+         {u("Transporte rodoviário de carga"), u("Transporte ferroviário de carga"),
+          u("Agenciamento de cargas e organização do transporte")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        CnaeSearch s(list, synonyms);
+        if (!c.first)
+            s.search(u("-"));
+        s.search(u(c.text));
+        EXPECT_EQ(ids(s), c.ids);
+        QStringList descriptions;
+        for (int r = 0; r < s.results().size(); ++r)
+            descriptions << s.result(r)->descCnae;
+        EXPECT_EQ(descriptions, c.descriptions);
+    }
 }
 
 TEST_F(CnaeSearchTest, ListIsReadOncePerProcessAndFindsDescriptions)
@@ -309,10 +404,22 @@ TEST(CnaeSearchShipped, GenericDescriptionsNeedASearch)
     TempHome home;
     copyReferenceDataFiles(settings::referenceFolder(), home.path());
     TPesqCNAE p(home.path());
-    EXPECT_EQ(p.list()->size(), 999);
+    // Titles, subclass titles and everyday wordings of all 673 classes.
+    EXPECT_GT(p.list()->size(), 2 * 1331);
     EXPECT_TRUE(p.needsSearch(u("Prestação de serviços")));
     EXPECT_TRUE(p.needsSearch(u("LOCAÇÃO DE EQUIPAMENTOS")));
     EXPECT_FALSE(p.needsSearch(u("Limpeza de prédios e domicílios")));
+    // A generic description is never its own best match in the index: the
+    // dialog opens instead of accepting it silently.
+    for (const char *generic :
+         {"Serviços de informática", "SERVICOS DE INFORMATICA", "Telecomunicações",
+          "Locação de equipamentos", "Locação de máquinas e equipamentos", "Transporte",
+          "Consultoria", "Manutenção", "Serviços", "Prestação de serviços",
+          "Intermediação de negócios", "Terceirização de serviços", "Apoio administrativo"}) {
+        const TPesqCNAE::Check g = p.check(u(generic));
+        EXPECT_TRUE(g.needsSearch) << generic;
+        EXPECT_FALSE(g.accepted()) << generic << " " << g.bestScore;
+    }
     const TPesqCNAE::Check c = p.check(u("locação de máquinas e equipamentos"));
     ASSERT_TRUE(c.needsSearch);
     EXPECT_FALSE(c.candidates.isEmpty());

@@ -59,6 +59,33 @@ TEST(ParseStr, SplitsAtSeparatorOutsideQuotes)
     EXPECT_EQ(comma.count(), 2);
 }
 
+// Singular and plural alike: the regular inflections meet in the search form;
+// different words stay apart and short words, codes and stems are left alone.
+TEST(Normalizer, SearchFormFoldsRegularPlurals)
+{
+    const std::pair<const char *, const char *> alike[] = {
+        {"cargas", "carga"},         {"serviços", "serviço"},     {"transportes", "transporte"},
+        {"caminhões", "caminhão"},   {"pães", "pão"},             {"locações", "locação"},
+        {"jornais", "jornal"},       {"materiais", "material"},   {"imóveis", "imóvel"},
+        {"papéis", "papel"},         {"aluguéis", "aluguel"},     {"faróis", "farol"},
+        {"azuis", "azul"},           {"motores", "motor"},        {"luzes", "luz"},
+        {"meses", "mês"},            {"viagens", "viagem"},       {"garagens", "garagem"},
+        {"torres", "torre"},         {"análises", "análise"},     {"classes", "classe"},
+        {"CONDUTORES", "condutor"},
+        {"Transportes rodoviários de cargas", "transporte rodoviário de carga"},
+    };
+    for (const auto &[plural, singular] : alike)
+        EXPECT_EQ(searchText(u(plural)), searchText(u(singular))) << plural << " / " << singular;
+    const std::pair<const char *, const char *> apart[] = {
+        {"carga", "cargo"}, {"porta", "porto"}, {"mesa", "mes"}, {"casa", "caso"}};
+    for (const auto &[a, b] : apart)
+        EXPECT_NE(searchText(u(a)), searchText(u(b))) << a << " / " << b;
+    EXPECT_EQ(searchText(u("Prestação de serviços da informática")),
+              u("prestacao de servico informatica"));
+    EXPECT_EQ(searchText(u("gás bus 4930s manutenc")), u("gas bus 4930s manutenc"));
+    EXPECT_EQ(singularForm(u("carros")), u("carro"));
+}
+
 TEST(ValidText, RulePattern)
 {
     EXPECT_EQ(rulePattern(u("manut* de  equip'")),
@@ -81,17 +108,21 @@ TEST(ValidText, RuleMustCoverTheWholeText)
 
     // "servi* informatica" is found but does not cover "prestacao de ..."; the next rule does.
     EXPECT_TRUE(v.validate(u("Prestação de serviços da informática")));
-    EXPECT_EQ(v.text(), u("prestacao de servicos informatica"));
+    EXPECT_EQ(v.text(), u("prestacao de servico informatica")); // words in singular form
     // the rule line's accents are translated as a whole, texts included
     EXPECT_EQ(texts, QStringList({u("Informatica; generica"), u("T2")}));
-    EXPECT_EQ(found, QStringList({u("prestacao de servicos informatica|33|1")}));
+    EXPECT_EQ(found, QStringList({u("prestacao de servico informatica|32|1")}));
     EXPECT_EQ(v.ruleText1(), u("Informatica; generica"));
 
     texts.clear();
     found.clear();
-    EXPECT_TRUE(v.validate(u("  SERVIÇOS, da ")));
+    // The rule written in the plural covers the singular, and the plural.
+    EXPECT_TRUE(v.validate(u("  SERVIÇO, da ")));
     EXPECT_EQ(texts, QStringList({u("so servicos"), u("T3")}));
-    EXPECT_EQ(found, QStringList({u("servicos|8|1")}));
+    EXPECT_EQ(found, QStringList({u("servico|7|1")}));
+    texts.clear();
+    EXPECT_TRUE(v.validate(u("Serviços")));
+    EXPECT_EQ(texts, QStringList({u("so servicos"), u("T3")}));
 
     // Rules match whole words only, and the match must leave nothing else.
     texts.clear();

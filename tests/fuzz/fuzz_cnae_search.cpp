@@ -12,6 +12,8 @@
 #include "base/similarity.h"
 #include "build_paths.h"
 
+#include <QSet>
+
 #include <memory>
 
 using namespace qov;
@@ -26,14 +28,16 @@ std::unique_ptr<TPesqCNAE> &pesquisa()
     return p;
 }
 
-void checkRows(const QVector<int> &rows, int listSize, const char *what)
+// Rows of the list, best match first: each one inside the list, each class once.
+void checkRows(const CnaeList &list, const QVector<int> &rows, const char *what)
 {
-    for (int i = 0; i < rows.size(); ++i) {
-        FUZZ_CHECK(
-            rows[i] >= 0 && rows[i] < listSize,
-            QStringLiteral("%1: row %2 outside the list").arg(QLatin1String(what)).arg(rows[i]));
-        FUZZ_CHECK(i == 0 || rows[i] > rows[i - 1],
-                   QStringLiteral("%1: a row twice or out of order").arg(QLatin1String(what)));
+    QSet<QString> classes;
+    for (int row : rows) {
+        FUZZ_CHECK(row >= 0 && row < list.size(),
+                   QStringLiteral("%1: row %2 outside the list").arg(QLatin1String(what)).arg(row));
+        FUZZ_CHECK(!classes.contains(list.at(row).idCnae),
+                   QStringLiteral("%1: a class twice").arg(QLatin1String(what)));
+        classes.insert(list.at(row).idCnae);
     }
 }
 
@@ -54,7 +58,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString text =
         QString::fromUtf8(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
     TPesqCNAE &p = *pesquisa();
-    const int listSize = p.list()->size();
 
     CnaeSearch search(p.list(), p.synonyms());
     search.setMode(SearchMode(selector & 3));
@@ -64,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         search.search(QString()); // the dialog's first search; the text is then typed
     const bool ran = search.search(text);
     FUZZ_CHECK(ran || text.isEmpty(), "a search of a new text did not run");
-    checkRows(search.results(), listSize, "search");
+    checkRows(*p.list(), search.results(), "search");
     FUZZ_CHECK(search.result(int(search.results().size())) == nullptr,
                "a row past the results has a record");
     for (int row = 0; row < search.results().size(); ++row)
@@ -74,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(!search.search(text), "the same typed text searched twice");
 
     const TPesqCNAE::Check c = p.check(text);
-    checkRows(c.candidates, listSize, "check");
+    checkRows(*p.list(), c.candidates, "check");
     FUZZ_CHECK(c.bestScore >= 0 && c.bestScore <= 1, "a similarity outside 0..1");
     FUZZ_CHECK(c.needsSearch || c.candidates.isEmpty(), "candidates without a search");
     if (removeAccents(text).toLower().size() >= 2)

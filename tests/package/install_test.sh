@@ -27,6 +27,8 @@ for f in usr/share/applications/qovaria2024.desktop \
          usr/share/icons/hicolor/256x256/apps/qovaria2024.png \
          usr/share/man/man1/qov.1.gz usr/share/man/man1/qovinf.1.gz \
          usr/share/qovaria2024/docs/help.pdf \
+         usr/share/qovaria2024/docs/HELPQOVINFO24.HTM \
+         usr/share/qovaria2024/docs/figuras/005.png \
          usr/share/qovaria2024/docs/Leiaute_Importacao_QOV2024.pdf \
          usr/share/qovaria2024/docs/Leiaute_Importacao_QOV2024.csv \
          usr/share/qovaria2024/docs/Exemplo_Importacao_QOV2024.csv \
@@ -59,6 +61,11 @@ done < <(sed -n 's/^  //p' "$work/help.txt")
 # qov print hands over to the installed printing program.
 run "$root/usr/bin/qov" --home "$work/data" print --blank --pdf "$work/blank.pdf" >/dev/null || fail "qov print --blank"
 [ "$(head -c 5 "$work/blank.pdf" 2>/dev/null)" = "%PDF-" ] || fail "qov print --blank wrote no PDF"
+
+# The installed program finds its help file and reads a section the windows open.
+run "$root/usr/bin/qov" guide 'RelaçãodeAtividades' >"$work/guide.txt" || fail "qov guide: $(cat "$work/guide.txt")"
+grep -q '^Capítulo 04 — Dados cadastrais complementares$' "$work/guide.txt" || fail "qov guide: section 04 not read"
+grep -q 'figuras/004.png' "$root/usr/share/qovaria2024/docs/HELPQOVINFO24.HTM" || fail "help file shows no picture of chapter 04"
 
 # The layout document has every position of T_DEF_INF, in order.
 expected=$(tail -n +2 "$source_dir/data/reference/T_DEF_INF.csv" | tr -d '\r' | cut -d, -f1,4)

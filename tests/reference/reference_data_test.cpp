@@ -556,6 +556,11 @@ TEST_F(ReferenceDataTest, CnaeSearchListMatchesTheTable)
     EXPECT_EQ(listed.size(), digitOf.size());
     EXPECT_GT(lines.size(), digitOf.size()); // further wordings beside the official ones
     EXPECT_TRUE(lines.contains(QStringLiteral("7711-0 Locação de automóveis sem condutor")));
+    // Subclass titles of CNAE 2.3 under their class, and everyday wordings.
+    for (const char *line : {"8599-6 Formação de condutores", "7490-1 Serviços de tradução, "
+                             "interpretação e similares", "4930-2 Transporte rodoviário de mudanças",
+                             "6201-5 Web design", "8599-6 Autoescola"})
+        EXPECT_TRUE(lines.contains(QString::fromUtf8(line))) << line;
 }
 
 TEST_F(ReferenceDataTest, GenericDescriptionsOpenTheSearch)
@@ -591,15 +596,35 @@ TEST_F(ReferenceDataTest, SynonymsAndGenericJustificationsAreNormalised)
 {
     QSet<QString> words;
     for (const QString &group : dataLines("SrcSIN.dat")) {
-        EXPECT_TRUE(QRegularExpression("^[a-z0-9]+( [a-z0-9]+)+$").match(group).hasMatch())
+        // A member of several words joins them with "_".
+        EXPECT_TRUE(QRegularExpression("^[a-z0-9]+(_[a-z0-9]+)*( [a-z0-9]+(_[a-z0-9]+)*)+$")
+                        .match(group)
+                        .hasMatch())
             << group.toStdString();
-        EXPECT_EQ(normalise(group), group);
+        QStringList single; // the members of one word are as a search normalises them
+        for (const QString &m : group.split(' '))
+            if (!m.contains('_'))
+                single << m;
+        EXPECT_EQ(normalise(single.join(' ')), single.join(' '));
         for (const QString &w : group.split(' ')) {
             EXPECT_FALSE(words.contains(w)) << "in two groups: " << w.toStdString();
             words << w;
         }
     }
     EXPECT_TRUE(words.contains("automovel") && words.contains("carro"));
+    // Common equivalences of respondents' words.
+    const auto sameGroup = [](const char *a, const char *b) {
+        for (const QString &group : dataLines("SrcSIN.dat")) {
+            const QStringList members = group.split(' ');
+            if (members.contains(a))
+                return members.contains(b);
+        }
+        return false;
+    };
+    EXPECT_TRUE(sameGroup("software", "programas_de_computador"));
+    EXPECT_TRUE(sameGroup("ti", "tecnologia_da_informacao"));
+    EXPECT_TRUE(sameGroup("frete", "transporte_de_carga"));
+    EXPECT_TRUE(sameGroup("autoescola", "formacao_de_condutores"));
     QStringList all;
     for (const char *file : {"srcjcomum.dat", "srcjust.dat"}) {
         const QStringList lines = dataLines(file);

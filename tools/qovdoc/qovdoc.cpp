@@ -1,5 +1,7 @@
 // Build-time generator of the documents shipped with the program:
-//   qovdoc guide GUIDE.md OUT.pdf            the user guide as PDF
+//   qovdoc guide GUIDE.md OUT.pdf OUT.HTM [FIGURES]
+//                                            the user guide as PDF and as the
+//                                            help file of the help window
 //   qovdoc layout T_DEF_INF.csv OUT.pdf OUT.csv EXAMPLE.csv
 //                                            the import file's layout and a
 //                                            one-company example file
@@ -7,8 +9,11 @@
 // Runs without a display (offscreen platform).
 #include "data/schema.h"
 #include "entry/chapter_items.h"
+#include "guide_html.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QGuiApplication>
 #include <QHash>
@@ -21,6 +26,7 @@
 #include <QStringConverter>
 #include <QTextDocument>
 #include <QTextStream>
+#include <QUrl>
 
 #include <cstdio>
 
@@ -54,17 +60,38 @@ bool printDocument(QTextDocument &doc, const QString &out, const QString &title)
     return QFile(out).size() > 0;
 }
 
-int guide(const QString &in, const QString &out)
+// The guide twice from one source: the help file the program's help window
+// shows (linking to the PDF as its printable version) and help.pdf.
+int guide(const QString &in, const QString &outPdf, const QString &outHtml, const QString &figures)
 {
-    bool ok = false;
-    const QString markdown = readUtf8(in, &ok);
-    if (!ok)
-        return fail(QStringLiteral("cannot read %1").arg(in));
+    qovdoc::GuideOptions options;
+    options.source = in;
+    options.figuresDir = figures;
+    options.figuresHref = QStringLiteral("figuras");
+    options.printableHref = QFileInfo(outPdf).fileName();
+    const qovdoc::GuideHtml html = qovdoc::makeGuideHtml(options);
+    if (!html.error.isEmpty())
+        return fail(html.error);
+    QFile file(outHtml);
+    if (!file.open(QIODevice::WriteOnly) || file.write(html.html.toUtf8()) < 0 || !file.flush())
+        return fail(QStringLiteral("cannot write %1").arg(outHtml));
+    file.close();
+
+    options.printableHref.clear();
+    options.figureWidth = 450; // the page's text width
+    const qovdoc::GuideHtml printable = qovdoc::makeGuideHtml(options);
     QTextDocument doc;
     doc.setDefaultFont(QFont(QStringLiteral("DejaVu Sans"), 10));
-    doc.setMarkdown(markdown);
-    if (!printDocument(doc, out, QStringLiteral("Qovaria 2024 - Guia do Usuário")))
-        return fail(QStringLiteral("cannot write %1").arg(out));
+    if (!figures.isEmpty()) {
+        // The pictures are handed to the document under the names the HTML uses.
+        for (const QFileInfo &png : QDir(figures).entryInfoList({QStringLiteral("*.png")}))
+            doc.addResource(QTextDocument::ImageResource,
+                            QUrl(options.figuresHref + QLatin1Char('/') + png.fileName()),
+                            QImage(png.absoluteFilePath()));
+    }
+    doc.setHtml(printable.html);
+    if (!printDocument(doc, outPdf, QStringLiteral("Qovaria 2024 - Guia do Usuário")))
+        return fail(QStringLiteral("cannot write %1").arg(outPdf));
     return 0;
 }
 
@@ -431,12 +458,13 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
-    if (args.size() == 3 && args.at(0) == QLatin1String("guide"))
-        return guide(args.at(1), args.at(2));
+    if ((args.size() == 4 || args.size() == 5) && args.at(0) == QLatin1String("guide"))
+        return guide(args.at(1), args.at(2), args.at(3), args.value(4));
     if (args.size() == 5 && args.at(0) == QLatin1String("layout"))
         return layout(args.at(1), args.at(2), args.at(3), args.at(4));
     if (args.size() == 3 && args.at(0) == QLatin1String("icon"))
         return icon(args.at(1).toInt(), args.at(2));
-    return fail(QStringLiteral("usage: qovdoc guide IN.md OUT.pdf | layout T_DEF_INF.csv OUT.pdf "
-                               "OUT.csv EXAMPLE.csv | icon SIZE OUT.png"));
+    return fail(QStringLiteral(
+        "usage: qovdoc guide IN.md OUT.pdf OUT.HTM [FIGURES] | layout T_DEF_INF.csv OUT.pdf "
+        "OUT.csv EXAMPLE.csv | icon SIZE OUT.png"));
 }

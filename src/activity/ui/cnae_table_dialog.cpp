@@ -1,8 +1,11 @@
 #include "activity/ui/cnae_table_dialog.h"
 
+#include "activity/cnae_search.h"
+#include "base/help_topics.h"
 #include "base/messages.h"
 #include "data/dmquestionario.h"
 
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -18,6 +21,7 @@ TfrmCnae::TfrmCnae(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmCnae"));
     setWindowTitle(QStringLiteral("Consulta a Classificação CNAE"));
+    help::setAnchor(this, help::kPesquisaCnae);
     resize(720, 480);
     auto *v = new QVBoxLayout(this);
     auto *prompt = new QLabel(QStringLiteral("Digite a CNAE ou parte da descrição da atividade e "
@@ -50,6 +54,15 @@ TfrmCnae::TfrmCnae(QWidget *parent) : QDialog(parent)
     m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->setWordWrap(false);
     v->addWidget(m_grid, 1);
+    m_lblNenhum = new QLabel(QStringLiteral("Nenhum registro encontrado"), this);
+    m_lblNenhum->setObjectName(QStringLiteral("lblNenhum"));
+    m_lblNenhum->setAlignment(Qt::AlignCenter);
+    QFont bold = m_lblNenhum->font();
+    bold.setBold(true);
+    m_lblNenhum->setFont(bold);
+    m_lblNenhum->setFrameShape(QFrame::StyledPanel);
+    m_lblNenhum->hide();
+    v->addWidget(m_lblNenhum, 1);
 
     auto *bottom = new QHBoxLayout;
     bottom->addStretch(1);
@@ -112,14 +125,12 @@ bool TfrmCnae::abre(const QString &text)
     try {
         m_query->close();
         m_query->params().clear();
-        if (text.isEmpty()) {
+        if (text.isEmpty() || !text.at(0).isDigit()) {
             m_query->setSql(m_sqlTabela);
         } else {
-            // The column follows the text: a code when it starts with a digit.
-            const QString column =
-                text.at(0).isDigit() ? QStringLiteral("CNAE") : QStringLiteral("DSCCNAE");
-            m_query->setSql(QStringLiteral("SELECT * FROM CNAE WHERE UPPER(") + column +
-                            QStringLiteral(") LIKE :pTexto ORDER BY CNAE"));
+            // A code, or a part of one, anywhere in the code.
+            m_query->setSql(QStringLiteral(
+                "SELECT * FROM CNAE WHERE UPPER(CNAE) LIKE :pTexto ORDER BY CNAE"));
             m_query->setParam(QStringLiteral("pTexto"),
                               QLatin1Char('%') + text.toUpper() + QLatin1Char('%'));
         }
@@ -128,23 +139,55 @@ bool TfrmCnae::abre(const QString &text)
         CaixaErro(QStringLiteral("Erro na Abertura da tabela CNAE"));
         return false;
     }
-    carrega();
+    if (text.isEmpty() || text.at(0).isDigit()) {
+        carrega();
+        return true;
+    }
+    // Words: the classes the CNAE index finds, in its order.
+    QVector<CnaeClassRow> tabela;
+    tabela.reserve(m_query->recordCount());
+    for (m_query->first(); !m_query->eof(); m_query->next())
+        tabela.append({m_query->asString(QStringLiteral("CNAE")),
+                       m_query->asString(QStringLiteral("DVCNAE")),
+                       m_query->asString(QStringLiteral("DSCCNAE"))});
+    std::shared_ptr<const CnaeList> indice;
+    if (TDmquestionario *dm = Dmquestionario())
+        try {
+            indice = sharedCnaeList(dm->DbQov.directory());
+        } catch (const MissingDataFile &) {
+            // Without the index the class titles alone are searched.
+        }
+    const QVector<int> ordem = findCnaeClasses(indice.get(), tabela, text);
+    carrega(&ordem);
     return true;
 }
 
-void TfrmCnae::carrega()
+void TfrmCnae::carrega(const QVector<int> *ordem)
 {
     m_grid->setRowCount(0);
     if (!m_query || !m_query->isOpen())
         return;
-    m_grid->setRowCount(m_query->recordCount());
-    int row = 0;
-    for (m_query->first(); !m_query->eof(); m_query->next(), ++row) {
-        m_grid->setItem(row, 0, new QTableWidgetItem(m_query->asString(QStringLiteral("CNAE"))));
-        m_grid->setItem(row, 1, new QTableWidgetItem(m_query->asString(QStringLiteral("DVCNAE"))));
-        m_grid->setItem(row, 2, new QTableWidgetItem(m_query->asString(QStringLiteral("DSCCNAE"))));
+    QVector<QStringList> linhas;
+    for (m_query->first(); !m_query->eof(); m_query->next())
+        linhas.append({m_query->asString(QStringLiteral("CNAE")),
+                       m_query->asString(QStringLiteral("DVCNAE")),
+                       m_query->asString(QStringLiteral("DSCCNAE"))});
+    QVector<int> todas;
+    if (!ordem) {
+        for (int i = 0; i < linhas.size(); ++i)
+            todas << i;
+        ordem = &todas;
     }
-    if (m_grid->rowCount() > 0)
+    m_grid->setRowCount(int(ordem->size()));
+    for (int row = 0; row < ordem->size(); ++row) {
+        const QStringList &l = linhas.at(ordem->at(row));
+        for (int col = 0; col < 3; ++col)
+            m_grid->setItem(row, col, new QTableWidgetItem(l.at(col)));
+    }
+    const bool vazio = m_grid->rowCount() == 0;
+    m_grid->setVisible(!vazio);
+    m_lblNenhum->setVisible(vazio);
+    if (!vazio)
         m_grid->selectRow(0);
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // The dialog "Consulta a Classificação CNAE": the CNAE table of the data
 // module, found by typing the beginning of a code or by a "Consultar" on part
-// of a code or a description.
+// of a code or on words of an activity, which the CNAE index finds in the class
+// titles and in the everyday wordings alike (findCnaeClasses), best match first.
 #include <QDialog>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
@@ -30,17 +32,19 @@ public:
     // CNAE + DVCNAE of the current row, empty when none.
     QString resultado() const;
 
-    // "Consultar": the rows whose code (text starting with a digit) or
-    // description contains the text, case ignored.
+    // "Consultar": the rows whose code contains the text (a text starting with
+    // a digit), or the classes the CNAE index finds for the words; "Nenhum
+    // registro encontrado" in place of the grid when none.
     void btnConsultarClick();
 
     QLineEdit *edtPesquisa() const { return m_edit; }
     QTableWidget *grid() const { return m_grid; }
     QPushButton *btnConsultar() const { return m_btnConsultar; }
+    QLabel *lblNenhum() const { return m_lblNenhum; }
 
 private:
     bool abre(const QString &text);
-    void carrega();
+    void carrega(const QVector<int> *ordem = nullptr);
     void localiza(const QString &text);
 
     Query *m_query = nullptr;
@@ -48,6 +52,7 @@ private:
     QLineEdit *m_edit = nullptr;
     QTableWidget *m_grid = nullptr;
     QPushButton *m_btnConsultar = nullptr;
+    QLabel *m_lblNenhum = nullptr;
     bool m_aberta = false;
 };
 

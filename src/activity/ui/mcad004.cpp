@@ -5,6 +5,7 @@
 #include "activity/ui/pesq_cnae_dialog.h"
 #include "base/bloqueio.h"
 #include "base/contexto_pesquisa.h"
+#include "base/help_topics.h"
 #include "base/key_filters.h"
 #include "base/messages.h"
 #include "base/settings.h"
@@ -25,8 +26,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDesktopServices>
-#include <QDir>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -40,7 +39,6 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
-#include <QUrl>
 #include <QVBoxLayout>
 #include <QValidator>
 
@@ -838,12 +836,7 @@ void TmdiCad004::codigosCnaeClick()
 
 void TmdiCad004::ajudaClick()
 {
-    const QString help =
-        QDir(settings::programFolder())
-            .filePath(QStringLiteral("HELPQOVINFO%1.HTM").arg(contexto().AnoReferencia().right(2)));
-    QUrl url = QUrl::fromLocalFile(help);
-    url.setFragment(QStringLiteral("RelaçãodeAtividades"));
-    QDesktopServices::openUrl(url);
+    help::mostra(help::kAtividades);
 }
 
 // ---------------------------------------------------------- change of activity

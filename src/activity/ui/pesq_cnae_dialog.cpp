@@ -1,5 +1,6 @@
 #include "activity/ui/pesq_cnae_dialog.h"
 
+#include "base/help_topics.h"
 #include "base/messages.h"
 #include "entry/ui/bold_label.h"
 
@@ -72,6 +73,7 @@ TfrmPesqCNAEDlg::TfrmPesqCNAEDlg(CnaeSearch &search, const QString &text, QWidge
 {
     setObjectName(QStringLiteral("frmPesqCNAEDlg"));
     setWindowTitle(QStringLiteral("Pesquisa de CNAE"));
+    help::setAnchor(this, help::kPesquisaCnae);
     resize(780, 520);
     auto *v = new QVBoxLayout(this);
 

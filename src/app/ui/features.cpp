@@ -8,6 +8,7 @@
 #include "delivery/ui/delivery_features.h"
 #include "import/ui/frm_importa_quest.h"
 #include "justification/ui/justification_windows.h"
+#include "office/ui/office_features.h"
 #include "registration/ui/registration_chapters.h"
 #include "reports/ui/frm_print_cap.h"
 
@@ -29,6 +30,7 @@ void installFeatures(ShellFeatures &features)
             main->setBloqueioSede(lock);
     });
     installActivityChapter(features);
+    installOfficeFeatures(features);
     features.importarArquivo = [](IShell &window, const QString &arquivo) {
         if (TDmquestionario *dm = Dmquestionario())
             TfrmImportaQuest::ImportaQuestionario(window.janelaPrincipal(), dm->DbQov, arquivo);

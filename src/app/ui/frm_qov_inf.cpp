@@ -11,6 +11,7 @@
 #include "app/work_files.h"
 #include "base/bloqueio.h"
 #include "base/error_focus.h"
+#include "base/help_topics.h"
 #include "base/messages.h"
 #include "base/settings.h"
 #include "base/ui/cursor_stack.h"
@@ -29,6 +30,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QMenuBar>
@@ -113,6 +115,7 @@ const DefComando kComandos[TFrmQovInf::NumCmds] = {
     {"MnPerfuntasFrequentes", "FAQ - Perguntas frequentes", nullptr, "FAQ - Perguntas frequentes",
      nullptr, false},
     {"mnSobre", "&Sobre o Programa...", nullptr, "Sobre o Programa", "help-about", true},
+    {"mnPainelEmpresas", "Painel das &Empresas", nullptr, "Painel das Empresas", nullptr, false},
 };
 
 // The documents shipped beside the program.
@@ -185,14 +188,19 @@ TFrmQovInf::TFrmQovInf(QWidget *parent) : TFormFrame(parent), m_erros(std::make_
     // 8. process-wide formats
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     // 9. the application help file
+    // (where the program keeps it: beside it or in its docs folder)
+    QString ajuda = help::findFile(settings::documentFolders(), m_anoReferencia);
+    if (ajuda.isEmpty())
+        ajuda = QDir(settings::programFolder()).filePath(help::fileName(m_anoReferencia));
     m_arquivoAjuda =
-        QUrl::fromLocalFile(
-            QDir(settings::programFolder())
-                .filePath(QStringLiteral("HELPQOVINFO%1.HTM").arg(m_anoReferencia.right(2))))
-            .toString()
-            .replace(QLatin1Char('\\'), QLatin1Char('/'));
+        QUrl::fromLocalFile(ajuda).toString().replace(QLatin1Char('\\'), QLatin1Char('/'));
 
     temImpressora = [] { return !QPrinterInfo::availablePrinterNames().isEmpty(); };
+
+    // Help: the windows below ask for a section through the help hook, and F1
+    // anywhere in the program opens the section of the window with the focus.
+    help::setMostraAjuda([this](const QString &anchor) { mostraAjuda(anchor); });
+    qApp->installEventFilter(this);
 
     // The state before the data module reports: no company registered.
     aplicaEstado(SemEmpresa);
@@ -207,6 +215,8 @@ TFrmQovInf::~TFrmQovInf()
         g_janela = nullptr;
     if (shell() == this)
         setShell(nullptr);
+    help::setMostraAjuda(nullptr);
+    delete m_ajuda;
     if (&contexto() == this)
         setContexto(nullptr);
 }
@@ -271,7 +281,7 @@ void TFrmQovInf::criaMenus()
     m_mnFerramentas = barra->addMenu(QStringLiteral("&Ferramentas"));
     m_mnFerramentas->setObjectName(QStringLiteral("mnFerramentas"));
     adiciona(m_mnFerramentas, {VerPendencia, VerErros, -1, Calculadora, -1, Backup, Restore, -1,
-                               Importar, ImportarArquivo, -1, Reparar});
+                               Importar, ImportarArquivo, -1, Reparar, -1, PainelEmpresas});
 
     m_mnAjuda = barra->addMenu(QStringLiteral("Aj&uda"));
     m_mnAjuda->setObjectName(QStringLiteral("mnAjuda"));
@@ -473,6 +483,7 @@ void TFrmQovInf::atualizaDisponiveis()
         true,
         true, // documents
         true, // Sobre
+        bool(f.painelEmpresas),
     };
     for (int i = 0; i < NumCmds; ++i) {
         m_cmds[i].disponivel = disponiveis[i];
@@ -652,6 +663,24 @@ void TFrmQovInf::trataBloqueio(int wParam, const QString &operacao)
 
 bool TFrmQovInf::eventFilter(QObject *watched, QEvent *e)
 {
+    if ((e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress) &&
+        watched->isWidgetType()) {
+        auto *key = static_cast<QKeyEvent *>(e);
+        QWidget *alvo = QApplication::focusWidget();
+        if (!alvo)
+            alvo = QApplication::activeWindow();
+        if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier && watched == alvo) {
+            // A window that carries a section opens it; elsewhere F1 is the
+            // window's own (the error list's details, "Conteúdo Geral").
+            const QString secao = help::anchorOf(alvo);
+            if (!secao.isEmpty()) {
+                if (e->type() == QEvent::KeyPress)
+                    mostraAjuda(secao);
+                e->accept();
+                return true;
+            }
+        }
+    }
     if (watched == m_panListTitle && e->type() == QEvent::MouseButtonRelease) {
         panListTitleClick();
         return true;
@@ -810,10 +839,15 @@ void TFrmQovInf::executa(Cmd cmd, bool pelaBarra)
     case Reparar:
         cmdReparar();
         break;
+    case PainelEmpresas:
+        m_features.painelEmpresas(*this);
+        break;
     case ImportarArquivo:
         cmdImportarArquivo();
         break;
     case Conteudo:
+        mostraAjuda(QString());
+        break;
     case ManualImportacao:
     case LeiauteCsv:
     case AlteracoesLeiaute:
@@ -1020,6 +1054,25 @@ void TFrmQovInf::abreDocumento(const QString &nome)
     }
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(caminho)))
         CaixaAviso(QStringLiteral("Não foi possível abrir o arquivo %1.").arg(nome));
+}
+
+void TFrmQovInf::mostraAjuda(const QString &anchor)
+{
+    const QString caminho = help::findFile(settings::documentFolders(), m_anoReferencia);
+    if (caminho.isEmpty()) {
+        CaixaErro(help::textoArquivoAusente(help::fileName(m_anoReferencia)));
+        return;
+    }
+    // The help stands above the window that asked: a modal dialog keeps it
+    // (and closes it when the dialog goes), otherwise the main window.
+    QWidget *dono = QApplication::activeModalWidget();
+    if (!dono || dono == m_ajuda)
+        dono = this;
+    if (!m_ajuda)
+        m_ajuda = new TFrmAjuda(dono);
+    else if (m_ajuda->parentWidget() != dono)
+        m_ajuda->setParent(dono, m_ajuda->windowFlags());
+    m_ajuda->mostra(caminho, anchor);
 }
 
 void TFrmQovInf::abreEndereco(const QString &url)
@@ -1254,6 +1307,29 @@ QWidget *TFrmQovInf::mostraDetalhesErro()
     memo->setPalette(p);
     memo->setPlainText(textoAjudaErro(ef.CodigoErro));
     layout->addWidget(memo);
+    // The help of the chapter where the message's first field lives.
+    QString secao = ef.ErroComplementar ? help::kComplementar : QString();
+    QString capitulo;
+    if (secao.isEmpty() && !ef.CamposErro.isEmpty()) {
+        capitulo = capituloDoCampo(ef.CamposErro.first()).toUpper();
+        secao = help::anchorForChapter(capitulo);
+    }
+    if (!secao.isEmpty()) {
+        auto *link = new QLabel(janela);
+        link->setObjectName(QStringLiteral("lblAjudaCapitulo"));
+        link->setContentsMargins(6, 3, 6, 5);
+        const QString texto =
+            ef.ErroComplementar
+                ? QStringLiteral("Ajuda do questionário complementar")
+                : QStringLiteral("Ajuda do capítulo %1")
+                      .arg(capitulo.startsWith(QLatin1String("03")) ? QStringLiteral("03")
+                           : capitulo.startsWith(QLatin1Char('0'))  ? capitulo.mid(1)
+                                                                    : capitulo);
+        link->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(secao, texto));
+        link->setTextInteractionFlags(Qt::TextBrowserInteraction);
+        connect(link, &QLabel::linkActivated, this, &TFrmQovInf::mostraAjuda);
+        layout->addWidget(link);
+    }
     janela->show();
     return janela;
 }

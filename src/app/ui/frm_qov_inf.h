@@ -4,6 +4,7 @@
 // and is the host the data module reports to at start. Every command starts
 // here; the windows of the other subsystems plug in through ShellFeatures.
 #include "app/ui/form_base.h"
+#include "app/ui/help_window.h"
 #include "base/contexto_pesquisa.h"
 #include "base/ui/shell.h"
 #include "base/ui/shell_features.h"
@@ -61,6 +62,7 @@ public:
         AlteracoesLeiaute,
         Faq,
         Sobre,
+        PainelEmpresas,
         NumCmds
     };
     // The three states of the window's commands.
@@ -156,6 +158,11 @@ public:
     QMenu *mnAjuda() const { return m_mnAjuda; }
     QLabel *painelStatus(int i) const { return m_status[i]; }
     QString arquivoAjuda() const { return m_arquivoAjuda; }
+    // The help window at a section (its beginning for an empty anchor); a
+    // missing help file or section is reported. F1 anywhere opens the section
+    // of the window that has the focus.
+    void mostraAjuda(const QString &anchor);
+    TFrmAjuda *janelaAjuda() const { return m_ajuda; }
 
     // The error list panel.
     QWidget *panel2() const { return m_panel2; }
@@ -232,6 +239,7 @@ private:
     QString m_titulo;
     QString m_empresaAtual;
     QString m_arquivoAjuda;
+    QPointer<TFrmAjuda> m_ajuda;
     QString m_pastaDados;
     std::unique_ptr<ErrorList> m_erros;
     std::unique_ptr<MainWindowAdapter> m_host;

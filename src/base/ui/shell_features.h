@@ -51,6 +51,9 @@ struct ShellFeatures {
     Comando novoCnpj;
     Comando abrirCnpj;
     Comando fecharCnpj;
+    // Opens a registered company by its root as "&OK" of the company dialog
+    // does (nothing while another company is open).
+    std::function<void(IShell &, const QString &empresa)> abrirEmpresa;
 
     // Delivery: the export dialog (the window has set ModoGravacao to 'I' and
     // checked that a company exists), the transmission window, the receipt
@@ -74,6 +77,9 @@ struct ShellFeatures {
     // prints the blank questionnaire.
     std::function<void(IShell &, int copias, const QString &empresa)> imprimirQuestionario;
     std::function<void(IShell &, int copias, const QString &empresa)> imprimirErros;
+
+    // "Painel das Empresas": the overview of every company and the batch work.
+    Comando painelEmpresas;
 
     // The CNAE lookup window, created hidden at start after the data module.
     Comando criaPesquisaCnae;

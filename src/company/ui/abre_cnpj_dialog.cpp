@@ -1,5 +1,6 @@
 #include "company/ui/abre_cnpj_dialog.h"
 
+#include "base/help_topics.h"
 #include "base/main_window_host.h"
 #include "base/messages.h"
 #include "base/settings.h"
@@ -8,15 +9,12 @@
 #include "data/dmquestionario.h"
 #include "entry/ui/mform.h"
 
-#include <QDesktopServices>
-#include <QDir>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace qov
@@ -73,15 +71,7 @@ TFrmAbreCnpj::TFrmAbreCnpj(IMainWindowHost &host, QWidget *parent) : QDialog(par
         m_host.campos().ResultadoSelecao = 2;
         reject();
     });
-    connect(m_ajuda, &QPushButton::clicked, this, [] {
-        const QString help =
-            QDir(settings::programFolder())
-                .filePath(QStringLiteral("HELPQOVINFO%1.HTM")
-                              .arg(QString::fromLatin1(settings::AnoReferencia).right(2)));
-        QUrl url = QUrl::fromLocalFile(help);
-        url.setFragment(QStringLiteral("Ferramentas"));
-        QDesktopServices::openUrl(url);
-    });
+    connect(m_ajuda, &QPushButton::clicked, this, [] { help::mostra(help::kFerramentas); });
 
     // Opened on behalf of the new-company dialog: is its root in the backup?
     if (m_host.campos().ImportaDoCadastro) {
@@ -170,6 +160,9 @@ void TFrmAbreCnpj::aplicaModo()
     };
     const ModeText &t = texts[qBound(0, m_modo, 3)];
     setWindowTitle(t.caption);
+    const QString secoes[] = {help::kCopiaSeguranca, help::kRestauracao, help::kAbrirCnpj,
+                              help::kAnoAnterior};
+    help::setAnchor(this, secoes[qBound(0, m_modo, 3)]);
     m_prompt->setText(t.prompt);
     const bool abrir = m_modo == ModoAbrir;
     m_acao->setText(t.action);
@@ -205,19 +198,11 @@ bool TFrmAbreCnpj::eventFilter(QObject *watched, QEvent *event)
 
 void TFrmAbreCnpj::btnokClick()
 {
-    TDmquestionario *dm = Dmquestionario();
     const QString raiz = raizSelecionada();
-    if (m_modo != ModoAbrir || raiz.isEmpty() || !dm)
+    if (m_modo != ModoAbrir || raiz.isEmpty() || !Dmquestionario())
         return;
-    TmForm *form = abreJanelaQuestionario(m_host);
-    if (!abreEmpresaCadastrada(*dm, m_host, raiz))
-        return;
-    accept();
-    m_host.setCommandEnabled(MainCommand::Cadastrar, false);
-    m_host.setCommandEnabled(MainCommand::Abrir, false);
-    form->setCabecalho(dm->QryCad->asString("EMPRESA") + dm->QryCad->asString("SEDE") +
-                           dm->QryCad->asString("DVCNPJ"),
-                       dm->QryCad->asString("RAZAO"));
+    if (openCompany(m_host, raiz))
+        accept();
 }
 
 void TFrmAbreCnpj::btnexcluirClick()

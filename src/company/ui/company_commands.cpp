@@ -36,6 +36,22 @@ TmForm *registerNewCompany(QWidget *parent, IMainWindowHost &host)
     return form;
 }
 
+TmForm *openCompany(IMainWindowHost &host, const QString &raiz)
+{
+    TDmquestionario *dm = Dmquestionario();
+    if (raiz.isEmpty() || !dm)
+        return nullptr;
+    TmForm *form = abreJanelaQuestionario(host);
+    if (!abreEmpresaCadastrada(*dm, host, raiz))
+        return nullptr;
+    host.setCommandEnabled(MainCommand::Cadastrar, false);
+    host.setCommandEnabled(MainCommand::Abrir, false);
+    form->setCabecalho(dm->QryCad->asString("EMPRESA") + dm->QryCad->asString("SEDE") +
+                           dm->QryCad->asString("DVCNPJ"),
+                       dm->QryCad->asString("RAZAO"));
+    return form;
+}
+
 TmForm *openCompanyDialog(QWidget *parent, IMainWindowHost &host)
 {
     TFrmAbreCnpj dialog(host, parent);

@@ -20,6 +20,9 @@ TmForm *openCompanyDialog(QWidget *parent, IMainWindowHost &host);
 // The picker for backup (0), restore (1) and previous-year import (3):
 // answers the dialog's result; the selected roots go to `companies`.
 int pickCompanies(QWidget *parent, IMainWindowHost &host, int mode, QStringList *companies);
+// The "&OK" of the company dialog in open mode for a root: the questionnaire
+// window, the company's rows and the heading; null when it did not open.
+TmForm *openCompany(IMainWindowHost &host, const QString &raiz);
 // "&Fechar CNPJ": critique, error mark, saves, closes the questionnaire
 // window. Answers whether the company was closed.
 bool closeCompany(IMainWindowHost &host);

@@ -1,5 +1,6 @@
 #include "company/ui/novo_cnpj_dialog.h"
 
+#include "base/help_topics.h"
 #include "base/key_filters.h"
 #include "base/main_window_host.h"
 #include "base/messages.h"
@@ -48,6 +49,7 @@ TfrmNovoCnpj::TfrmNovoCnpj(IMainWindowHost &host, QWidget *parent) : QDialog(par
 {
     setObjectName("frmNovoCnpj");
     setWindowTitle(QStringLiteral("Novo Questionário"));
+    help::setAnchor(this, help::kNovoCnpj);
     auto *v = new QVBoxLayout(this);
     v->setContentsMargins(8, 6, 8, 8);
     m_group = new QGroupBox(QStringLiteral("Informe o CNPJ  da Sede da Empresa "), this);

@@ -1,5 +1,6 @@
 #include "company/ui/shell_integration.h"
 
+#include "base/main_window_host.h"
 #include "base/ui/shell.h"
 #include "base/ui/shell_features.h"
 #include "company/ui/company_commands.h"
@@ -40,6 +41,13 @@ void installCompanyFeatures(ShellFeatures &features)
         openCompanyDialog(w.janelaPrincipal(), w.host());
     };
     features.fecharCnpj = [](IShell &w) { closeCompany(w.host()); };
+    features.abrirEmpresa = [](IShell &w, const QString &empresa) {
+        // As "&Abrir CNPJ": only while no company is open.
+        if (!w.host().isCommandEnabled(MainCommand::Abrir))
+            return;
+        usaAreaMdi(w);
+        openCompany(w.host(), empresa);
+    };
 }
 
 } // namespace qov

@@ -1,6 +1,7 @@
 #include "delivery/ui/frm_grava_cnpj.h"
 
 #include "base/contexto_pesquisa.h"
+#include "base/help_topics.h"
 #include "base/messages.h"
 #include "base/settings.h"
 #include "base/ui/cursor_stack.h"
@@ -36,6 +37,7 @@ TFrmGravaCnpj::TFrmGravaCnpj(Database &db, IShell *principal, QWidget *parent)
 {
     setObjectName(QStringLiteral("FrmGravaCnpj"));
     setWindowTitle(QStringLiteral("Gravação do Questionário para Entrega"));
+    help::setAnchor(this, help::kGravar);
     auto *layout = new QVBoxLayout(this);
     // Two pages, one shown at a time (a plain layout lets the wrapped texts take their height).
 

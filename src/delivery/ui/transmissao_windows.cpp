@@ -1,5 +1,6 @@
 #include "delivery/ui/transmissao_windows.h"
 
+#include "base/help_topics.h"
 #include "base/messages.h"
 #include "base/settings.h"
 #include "base/text_utils.h"
@@ -33,6 +34,7 @@ TfrmEnviarQuestionario::TfrmEnviarQuestionario(QWidget *parent) : QDialog(parent
 {
     setObjectName(QStringLiteral("frmEnviarQuestionario"));
     setWindowTitle(QStringLiteral("Transmitir Questionário via Internet"));
+    help::setAnchor(this, help::kTransmissao);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Selecione o questionário a ser enviado:"), this));
     auto *linha = new QHBoxLayout;
@@ -145,6 +147,7 @@ TfrmObterRecibo::TfrmObterRecibo(const QString &pesquisa, const QString &tipo, c
 {
     setObjectName(QStringLiteral("frmObterRecibo"));
     setWindowTitle(QStringLiteral("Obter Recibo de Entrega"));
+    help::setAnchor(this, help::kTransmissao);
     auto *layout = new QVBoxLayout(this);
     auto *prompt =
         new QLabel(QStringLiteral("Informe o CNPJ para obter o Recibo de Entrega:"), this);

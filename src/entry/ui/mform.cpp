@@ -1,9 +1,9 @@
 #include "entry/ui/mform.h"
 
-
 #include "base/bloqueio.h"
 #include "base/error_focus.h"
 #include "base/error_list.h"
+#include "base/help_topics.h"
 #include "base/main_window_host.h"
 #include "base/messages.h"
 #include "base/text_utils.h"
@@ -389,6 +389,7 @@ void TmForm::Outline1Click()
     ChapterWindow *w = criaCapitulo(topico);
     w->setProperty("topico", topico);
     m_formAtual = w;
+    help::setAnchor(this, secaoAjudaDoTopico(topico));
     AdotaControles(w);
     if (isSectionPanel(topico) || topico > 20)
         return;

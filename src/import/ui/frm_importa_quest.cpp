@@ -1,5 +1,6 @@
 #include "import/ui/frm_importa_quest.h"
 
+#include "base/help_topics.h"
 #include "base/messages.h"
 
 #include <QCloseEvent>
@@ -26,6 +27,7 @@ TfrmImportaQuest::TfrmImportaQuest(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmImportaQuest"));
     setWindowTitle(QStringLiteral("Importação de questionário"));
+    help::setAnchor(this, help::kImportacao);
     resize(760, 480);
 
     memoLog = new QPlainTextEdit(this);

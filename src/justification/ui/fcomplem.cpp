@@ -1,5 +1,6 @@
 #include "justification/ui/fcomplem.h"
 
+#include "base/help_topics.h"
 #include "base/messages.h"
 #include "critique/message_format.h"
 #include "data/dmquestionario.h"
@@ -24,6 +25,7 @@ TfrmComplem::TfrmComplem(TQuestionComplem &questionario, QWidget *parent)
     const ConjuntoComplementar &c = questionario.conjunto();
     setObjectName("frmComplem");
     setWindowTitle(QStringLiteral("Informações Complementares"));
+    help::setAnchor(this, help::kComplementar);
     auto *v = new QVBoxLayout(this);
     v->setSpacing(4);
 

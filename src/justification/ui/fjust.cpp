@@ -1,5 +1,6 @@
 #include "justification/ui/fjust.h"
 
+#include "base/help_topics.h"
 #include "base/messages.h"
 #include "critique/justification.h"
 #include "critique/message_format.h"
@@ -20,6 +21,7 @@ TfrmJust::TfrmJust(const QString &codigo, const QString &legenda, QWidget *paren
 {
     setObjectName("frmJust");
     setWindowTitle(QStringLiteral("Justificativa do Erro: ") + codigo);
+    help::setAnchor(this, help::kJustificativa);
     setModal(true);
     auto *v = new QVBoxLayout(this);
     m_memo = new QPlainTextEdit(this);

@@ -1,6 +1,7 @@
 #include "reports/ui/frm_print_cap.h"
 
 #include "base/contexto_pesquisa.h"
+#include "base/help_topics.h"
 #include "base/ui/shell.h"
 #include "base/ui/shell_features.h"
 #include "data/db_error.h"
@@ -111,6 +112,7 @@ private:
 TFrmPrintCapPai::TFrmPrintCapPai(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Impressão"));
+    help::setAnchor(this, help::kImpressao);
     setModal(true);
     m_todos = new QCheckBox(QStringLiteral("Imprimir todos os capítulos"), this);
     m_todos->setObjectName(QStringLiteral("chkTodos"));

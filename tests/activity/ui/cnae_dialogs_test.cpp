@@ -1,6 +1,6 @@
 // The two CNAE dialogs as a user drives them: the search with its opening
 // panel, modes, code mask, empty result and cancel question; the table
-// dialog with its partial-key typing and "Consultar".
+// dialog with its partial-key typing and "Consultar" on codes and plain words.
 #include "test_support.h"
 
 #include "activity/ui/cnae_table_dialog.h"
@@ -84,7 +84,8 @@ TEST_F(PesqCnaeDialogTest, OpeningPanelThenFilterByModeAndField)
     EXPECT_FALSE(d.pnlInicial()->isVisible());
     EXPECT_TRUE(d.DbGrdLista()->isVisible());
     EXPECT_TRUE(d.btnOk()->isEnabled());
-    EXPECT_EQ(shownIds(d), (QStringList{"5000-2", "5001-0"})) << "the synonyms' first search";
+    EXPECT_EQ(shownIds(d), (QStringList{"5001-0", "5000-2"}))
+        << "the synonyms' first search, the lines with the word itself first";
     EXPECT_EQ(d.lblRegs()->text(), "2");
 
     // "Filtrar" on the same text searches without synonyms; a second press does nothing.
@@ -95,7 +96,7 @@ TEST_F(PesqCnaeDialogTest, OpeningPanelThenFilterByModeAndField)
     QTest::keyClicks(d.edtFind(), "carga");
     d.cmbMode()->setCurrentIndex(d.cmbMode()->findText(u("Fim da Palavra")));
     QTest::mouseClick(d.btnPesquisar(), Qt::LeftButton);
-    EXPECT_EQ(shownIds(d), (QStringList{"1230-1", "4123-0"}));
+    EXPECT_EQ(shownIds(d), (QStringList{"1230-1", "1234-5", "4123-0"})) << "cargas alike";
     EXPECT_EQ(d.pnlHint()->text(), u("   Fim da Palavra"));
 
     // The code field takes "9999-9".
@@ -187,16 +188,42 @@ TEST_F(CnaeTableDialogTest, PartialKeyAndConsultar)
     EXPECT_EQ(d.resultado().size(), 5);
     EXPECT_TRUE(d.resultado().startsWith("62"));
 
-    // "Consultar" on part of a description, case ignored, a quote in it bound as a value.
-    d.edtPesquisa()->setText(u("rodoviário"));
-    QTest::mouseClick(d.btnConsultar(), Qt::LeftButton);
-    ASSERT_GT(d.grid()->rowCount(), 0);
-    EXPECT_LT(d.grid()->rowCount(), all);
-    for (int r = 0; r < d.grid()->rowCount(); ++r)
-        EXPECT_TRUE(d.grid()->item(r, 2)->text().contains(u("rodoviário"), Qt::CaseInsensitive));
-    d.edtPesquisa()->setText(u("x' or '1'='1"));
-    QTest::mouseClick(d.btnConsultar(), Qt::LeftButton);
-    EXPECT_EQ(d.grid()->rowCount(), 0);
+    // "Consultar" on words: the classes of the index, best match first, whose
+    // class titles or everyday wordings hold them; case, accents and plurals aside.
+    auto consulta = [&](const char *text) {
+        d.edtPesquisa()->setText(u(text));
+        QTest::mouseClick(d.btnConsultar(), Qt::LeftButton);
+        QStringList codes;
+        for (int r = 0; r < d.grid()->rowCount(); ++r)
+            codes << d.grid()->item(r, 0)->text();
+        return codes;
+    };
+    const QStringList rodoviario = consulta("RODOVIÁRIOS");
+    ASSERT_FALSE(rodoviario.isEmpty());
+    EXPECT_LT(rodoviario.size(), all);
+    // 4922's title in the table is shortened ("Transp. rodov."); its subclasses say it.
+    EXPECT_TRUE(rodoviario.contains("4930") && rodoviario.contains("4922"))
+        << rodoviario.join(' ').toStdString();
+    // Plain words that no class title holds find their class first.
+    const std::pair<const char *, const char *> plain[] = {
+        {"software", "6201"}, {"salões de beleza", "9602"}, {"autoescola", "8599"},
+        {"portaria de condomínio", "8111"}, {"frete", "4930"}};
+    for (const auto &[text, cnae] : plain) {
+        const QStringList codes = consulta(text);
+        ASSERT_FALSE(codes.isEmpty()) << text;
+        EXPECT_EQ(codes.first(), u(cnae)) << text << ": " << codes.join(' ').toStdString();
+        EXPECT_TRUE(d.grid()->isVisible());
+        EXPECT_FALSE(d.lblNenhum()->isVisible());
+        EXPECT_EQ(d.resultado(), u(cnae) + d.grid()->item(0, 1)->text());
+    }
+    // Nothing found: the message in place of an empty grid; a quote is only a value.
+    for (const char *none : {"x' or '1'='1", "zzqxw", "9999"}) {
+        EXPECT_TRUE(consulta(none).isEmpty()) << none;
+        EXPECT_TRUE(d.lblNenhum()->isVisible()) << none;
+        EXPECT_FALSE(d.grid()->isVisible()) << none;
+        EXPECT_EQ(d.lblNenhum()->text(), u("Nenhum registro encontrado"));
+        EXPECT_TRUE(d.resultado().isEmpty());
+    }
     // A code part searches the codes anywhere.
     d.edtPesquisa()->setText(u("201"));
     QTest::mouseClick(d.btnConsultar(), Qt::LeftButton);
@@ -207,6 +234,8 @@ TEST_F(CnaeTableDialogTest, PartialKeyAndConsultar)
     d.edtPesquisa()->selectAll();
     QTest::keyClick(d.edtPesquisa(), Qt::Key_Backspace);
     EXPECT_EQ(d.grid()->rowCount(), all);
+    EXPECT_TRUE(d.grid()->isVisible());
+    EXPECT_FALSE(d.lblNenhum()->isVisible());
     EXPECT_TRUE(recorder.texts().isEmpty()) << recorder.texts().join('|').toStdString();
 }
 

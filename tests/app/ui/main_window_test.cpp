@@ -2,6 +2,7 @@
 
 #include "app/ui/about_box.h"
 #include "app/ui/application.h"
+#include "app/ui/help_window.h"
 #include "app/work_files.h"
 #include "base/settings.h"
 #include "critique/motor_critica.h"
@@ -447,13 +448,14 @@ TEST_F(ShellTest, DesktopHelpersWebPageDocumentsCalculatorAndAboutBox)
         << avisos[0].toStdString();
     EXPECT_TRUE(avisos[0].contains(QDir::currentPath())) << avisos[0].toStdString();
 
-    // The guide and the import layout are our own and ship with the program;
-    // the layout command opens ours while the institute's model is missing.
+    // The guide opens in the program's own help window, no viewer needed; the
+    // import layout is our own too, opened while the institute's model is missing.
     w->menuItem(TFrmQovInf::Conteudo)->trigger();
+    ASSERT_TRUE(w->janelaAjuda());
+    EXPECT_TRUE(w->janelaAjuda()->isVisible());
     w->menuItem(TFrmQovInf::LeiauteCsv)->trigger();
-    ASSERT_EQ(rec.urls.size(), 4);
-    EXPECT_TRUE(rec.urls[2].toLocalFile().endsWith("/docs/help.pdf")) << rec.urls[2].toString().toStdString();
-    EXPECT_TRUE(rec.urls[3].toLocalFile().endsWith("/docs/Leiaute_Importacao_QOV2024.pdf"));
+    ASSERT_EQ(rec.urls.size(), 3);
+    EXPECT_TRUE(rec.urls[2].toLocalFile().endsWith("/docs/Leiaute_Importacao_QOV2024.pdf"));
     EXPECT_EQ(recorder.texts(MessageKind::Aviso).size(), 1);
 
     QDir::setCurrent(oldDir);
