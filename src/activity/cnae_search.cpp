@@ -380,7 +380,7 @@ void CnaeSearch::setMode(SearchMode mode)
     if (mode == m_mode)
         return;
     m_mode = mode;
-    m_lastManual += QChar(255);
+    m_repeatIdle = false;
 }
 
 void CnaeSearch::setField(SearchField field)
@@ -390,15 +390,17 @@ void CnaeSearch::setField(SearchField field)
 
 bool CnaeSearch::search(const QString &text)
 {
-    if (text == m_lastManual)
+    if (m_repeatIdle && text == m_lastManual)
         return false;
     const bool first = m_first;
     const QStringList *synonyms =
         first && m_field == SearchField::Description && m_synonyms ? m_synonyms.get() : nullptr;
     m_results = filterCnaeList(*m_list, text, m_field, m_mode, synonyms);
     m_first = false;
-    if (!first)
+    if (!first) {
         m_lastManual = text;
+        m_repeatIdle = true;
+    }
     return true;
 }
 

@@ -137,6 +137,9 @@ private:
     SearchField m_field = SearchField::Description;
     bool m_first = true;
     QString m_lastManual;
+    // Whether a typed search of m_lastManual does nothing: not before the
+    // first typed search, nor after a change of mode.
+    bool m_repeatIdle = false;
     QVector<int> m_results;
 };
 

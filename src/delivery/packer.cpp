@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 namespace qov
@@ -309,8 +310,11 @@ void TCustomPacker::loadMembers()
         m.name = fromCp1252(m.rawName);
         zip_stat_t st;
         if (zip_stat_index(m_zip, zip_uint64_t(i), ZIP_FL_ENC_RAW, &st) == 0) {
-            m.size = qint64(st.size);
-            m.compressedSize = qint64(st.comp_size);
+            // The sizes are what the file claims: a damaged or forged one may
+            // claim more than any real file holds.
+            constexpr zip_uint64_t largest = std::numeric_limits<qint64>::max();
+            m.size = qint64(std::min(st.size, largest));
+            m.compressedSize = qint64(std::min(st.comp_size, largest));
         }
         m_members.append(m);
     }
@@ -340,8 +344,12 @@ void TCustomPacker::getItem(int index, TPackItem &item) const
     item.Size = m.size;
     item.Ratio = 0;
     if (m.size >= 1) {
-        const qint64 saved = 100 - m.compressedSize * 100 / m.size;
-        item.Ratio = quint8(std::clamp<qint64>(saved, 0, 100));
+        // Exact for every real size; a forged one must not overflow.
+        const qint64 percent =
+            m.compressedSize <= std::numeric_limits<qint64>::max() / 100
+                ? m.compressedSize * 100 / m.size
+                : qint64(std::min(double(m.compressedSize) / double(m.size) * 100, 100.0));
+        item.Ratio = quint8(std::clamp<qint64>(100 - percent, 0, 100));
     }
     item.IsHeader = m.name == QLatin1String(HeaderMember);
 }
@@ -379,7 +387,8 @@ bool TCustomPacker::readHeaderMember(QByteArray *bytes)
     if (index < 0)
         return false;
     zip_stat_t st;
-    if (zip_stat_index(z, zip_uint64_t(index), 0, &st) != 0 || qint64(st.size) > MaxHeaderSize)
+    if (zip_stat_index(z, zip_uint64_t(index), 0, &st) != 0 ||
+        st.size > zip_uint64_t(MaxHeaderSize))
         return false;
     std::unique_ptr<zip_file_t, ZipFileClose> f(zip_fopen_index(z, zip_uint64_t(index), 0));
     if (!f)

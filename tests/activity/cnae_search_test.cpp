@@ -8,6 +8,7 @@
 #include "data/reference_data.h"
 
 #include <QDir>
+#include <QSet>
 
 namespace qov::test
 {
@@ -206,6 +207,27 @@ TEST_F(CnaeSearchTest, RepeatedFilterDoesNothingUnlessTheModeChanged)
     EXPECT_FALSE(s.search(u("aluguel")));
     EXPECT_TRUE(s.search(u("carga")));
     EXPECT_EQ(ids(s), (QStringList{"1230-1", "1234-5", "4123-0"}));
+
+    // After a change of mode every text runs, whatever it ends with.
+    s.setMode(SearchMode::InicioPalavra);
+    EXPECT_TRUE(s.search(u("carga") + QChar(255)));
+    EXPECT_TRUE(s.search(u("carga")));
+    EXPECT_FALSE(s.search(u("carga")));
+}
+
+TEST_F(CnaeSearchTest, FirstSearchRunsForAnEmptyText)
+{
+    // A dialog opened without a description shows every class, and the next
+    // search is a typed one.
+    CnaeSearch s = search();
+    EXPECT_TRUE(s.search(QString()));
+    EXPECT_FALSE(s.isFirstSearch());
+    QSet<QString> classes;
+    for (const CnaeRecord &r : s.list().records())
+        classes.insert(r.idCnae);
+    EXPECT_EQ(s.results().size(), classes.size());
+    EXPECT_TRUE(s.search(QString())) << "no typed search ran before";
+    EXPECT_FALSE(s.search(QString()));
 }
 
 // Singular and plural alike in every mode, in the first search and in the

@@ -13,6 +13,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <limits>
+
 #include <zip.h>
 #include <zlib.h>
 
@@ -553,6 +555,67 @@ TEST_F(PackerTest, HostileMemberNamesAreRefused)
         EXPECT_FALSE(QFile::exists(dir.filePath("deep/evil.txt")));
         EXPECT_FALSE(QFile::exists(target + "/sub/evil.txt"));
         QDir(dir.filePath("deep")).removeRecursively();
+    }
+}
+
+// A delivery file of one stored member whose central directory entry claims
+// the given sizes through a ZIP64 extra field (the local header tells the truth).
+QByteArray forgedSizes(quint64 size, quint64 compressed)
+{
+    const QByteArray name = "InfCad.json";
+    const QByteArray data = "hello world";
+    const quint32 crc =
+        quint32(crc32(0, reinterpret_cast<const Bytef *>(data.constData()), uInt(data.size())));
+    QByteArray out;
+    const auto put = [&out](quint64 value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            out += char((value >> (8 * i)) & 0xFF);
+    };
+    const auto zip64 = [&](quint64 u, quint64 c) { put(1, 2), put(16, 2), put(u, 8), put(c, 8); };
+    put(0x04034b50, 4), put(45, 2), put(0, 2), put(0, 2), put(0, 2), put(0x21, 2);
+    put(crc, 4), put(0xFFFFFFFF, 4), put(0xFFFFFFFF, 4), put(name.size(), 2), put(20, 2);
+    out += name;
+    zip64(quint64(data.size()), quint64(data.size()));
+    out += data;
+    const int directory = int(out.size());
+    put(0x02014b50, 4), put(45, 2), put(45, 2), put(0, 2), put(0, 2), put(0, 2), put(0x21, 2);
+    put(crc, 4), put(0xFFFFFFFF, 4), put(0xFFFFFFFF, 4), put(name.size(), 2), put(20, 2);
+    put(0, 2), put(0, 2), put(0, 2), put(0, 4), put(0, 4);
+    out += name;
+    zip64(size, compressed);
+    const int directorySize = int(out.size()) - directory;
+    put(0x06054b50, 4), put(0, 2), put(0, 2), put(1, 2), put(1, 2);
+    put(quint64(directorySize), 4), put(quint64(directory), 4), put(0, 2);
+    return out + trailerFor(out, QByteArray());
+}
+
+TEST_F(PackerTest, ForgedMemberSizesAreListedWithoutOverflow)
+{
+    struct Case {
+        quint64 size, compressed;
+        qint64 listedSize;
+        int ratio;
+    } cases[] = {
+        {11, quint64(1) << 62, 11, 0},       // far more packed bytes than the member has
+        {11, (quint64(1) << 63) + 5, 11, 0}, // beyond what a signed size holds
+        {~quint64(0), 11, std::numeric_limits<qint64>::max(), 100},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.compressed);
+        const QString path = dir.filePath("forjado.pck");
+        writeFile(path, forgedSizes(c.size, c.compressed));
+        TPacker p;
+        p.setFileName(path);
+        p.setBaseDirectory(out);
+        ASSERT_EQ(p.checkTrailer(), pcOk);
+        p.open();
+        ASSERT_EQ(p.itemCount(), 1);
+        TPackItem item;
+        item.Ratio = 77;
+        p.getItem(0, item);
+        EXPECT_EQ(item.FileName, "InfCad.json");
+        EXPECT_EQ(item.Size, c.listedSize);
+        EXPECT_EQ(item.Ratio, c.ratio);
     }
 }
 
