@@ -5,15 +5,20 @@
 #include "data/formats.h"
 #include "data/query.h"
 
+#include <sqlcipher/sqlite3.h>
+
 #include <QDir>
 #include <QFile>
+
+#include <cmath>
 
 namespace qov {
 
 namespace {
 
 // A column's value as the dump writes it: floats in the general format, integers
-// in decimal, texts as stored; backslash and double quote escaped.
+// in decimal, texts as stored; backslash and double quote escaped. The general
+// path, for every value the direct paths below do not take.
 QString valueText(const QVariant &v, ColumnType type)
 {
     if (!v.isValid() || v.isNull())
@@ -42,14 +47,110 @@ QString valueText(const QVariant &v, ColumnType type)
     return text;
 }
 
+void appendInteger(QByteArray &out, qint64 n)
+{
+    char digits[24];
+    int i = sizeof digits;
+    const bool negative = n < 0;
+    quint64 u = negative ? 0 - quint64(n) : quint64(n);
+    do {
+        digits[--i] = char('0' + u % 10);
+        u /= 10;
+    } while (u);
+    if (negative)
+        digits[--i] = '-';
+    out.append(digits + i, int(sizeof digits) - i);
+}
+
+// A whole number below 10^15 has the same text in the general format as in
+// decimal; anything else goes the general way.
+void appendFloat(QByteArray &out, double d)
+{
+    if (d == 0) {
+        out.append('0');
+        return;
+    }
+    if (std::fabs(d) < 1e15 && std::trunc(d) == d) {
+        appendInteger(out, qint64(d));
+        return;
+    }
+    out.append(toCp1252(formatFloatGeneral(d)));
+}
+
+// UTF-8 text straight into the code page, escaped: plain ASCII and the Latin-1
+// letters (U+00A0 to U+00FF, two bytes) byte by byte. Answers false, having
+// written nothing, for any other text: the general path then decides.
+bool appendText(QByteArray &out, const unsigned char *s, int n)
+{
+    const int start = out.size();
+    for (int i = 0; i < n; ++i) {
+        const unsigned char c = s[i];
+        if (c < 0x80) {
+            if (c == '\\' || c == '"')
+                out.append('\\');
+            out.append(char(c));
+            continue;
+        }
+        if (i + 1 < n && (s[i + 1] & 0xC0) == 0x80 &&
+            ((c == 0xC2 && s[i + 1] >= 0xA0) || c == 0xC3)) {
+            out.append(char(c == 0xC2 ? s[i + 1] : s[i + 1] + 0x40));
+            ++i;
+            continue;
+        }
+        out.truncate(start);
+        return false;
+    }
+    return true;
+}
+
+// Writes one value of the current row; the direct paths give the bytes the
+// general path would give.
+void writeValue(QByteArray &out, const Statement &st, int i, ColumnType type)
+{
+    sqlite3_stmt *raw = st.get();
+    const int stored = sqlite3_column_type(raw, i);
+    if (stored == SQLITE_NULL)
+        return;
+    switch (type) {
+    case ColumnType::Float:
+        if (stored == SQLITE_FLOAT) {
+            appendFloat(out, sqlite3_column_double(raw, i));
+            return;
+        }
+        if (stored == SQLITE_INTEGER) {
+            appendFloat(out, double(sqlite3_column_int64(raw, i)));
+            return;
+        }
+        break;
+    case ColumnType::Integer:
+        if (stored == SQLITE_INTEGER) {
+            appendInteger(out, sqlite3_column_int64(raw, i));
+            return;
+        }
+        break;
+    default:
+        if (stored == SQLITE_INTEGER) {
+            appendInteger(out, sqlite3_column_int64(raw, i));
+            return;
+        }
+        if (stored == SQLITE_TEXT) {
+            const auto *text = sqlite3_column_text(raw, i);
+            if (appendText(out, text, sqlite3_column_bytes(raw, i)))
+                return;
+        }
+    }
+    out.append(toCp1252(valueText(st.column(i), type)));
+}
+
 // The dump goes through one buffer: memory stays the same whatever the table's size.
 class DumpWriter
 {
 public:
-    explicit DumpWriter(QFile &file) : m_file(file) {}
-    void write(const QString &text)
+    explicit DumpWriter(QFile &file) : m_file(file) { m_buffer.reserve(2 * kFlushSize); }
+    QByteArray &buffer() { return m_buffer; }
+    void write(const QString &text) { m_buffer += toCp1252(text); }
+    void written()
     {
-        m_buffer += toCp1252(text);
         if (m_buffer.size() >= kFlushSize)
             flush();
     }
@@ -57,7 +158,7 @@ public:
     {
         if (m_file.write(m_buffer) != m_buffer.size() || !m_file.flush())
             throw DbError(QStringLiteral("Erro ao gravar %1").arg(m_file.fileName()));
-        m_buffer.clear();
+        m_buffer.resize(0);
     }
 
 private:
@@ -85,7 +186,7 @@ void GravaTabelaJson(Database &db, const QString &table, const QString &outFolde
     } catch (const DbError &) {
     }
     QVector<ColumnType> types(count, ColumnType::Text);
-    QStringList prefixes;
+    QVector<QByteArray> prefixes;
     for (int i = 0; i < count; ++i) {
         QString name = st.columnName(i);
         if (const ColumnDef *c = def.column(name)) {
@@ -98,19 +199,22 @@ void GravaTabelaJson(Database &db, const QString &table, const QString &outFolde
             else if (d.contains("INT"))
                 types[i] = ColumnType::Integer;
         }
-        prefixes << (i == 0 ? QStringLiteral("{\"") : QStringLiteral(",\"")) + name +
-                        QStringLiteral("\":\"");
+        prefixes << toCp1252((i == 0 ? QStringLiteral("{\"") : QStringLiteral(",\"")) + name +
+                             QStringLiteral("\":\""));
     }
     bool first = true;
+    QByteArray &buffer = out.buffer();
     while (st.step()) {
-        QString record;
         if (!first)
-            record += QStringLiteral(", ");
+            buffer.append(", ", 2);
         first = false;
-        for (int i = 0; i < count; ++i)
-            record += prefixes[i] + valueText(st.column(i), types[i]) + QLatin1Char('"');
-        record += QLatin1Char('}');
-        out.write(record);
+        for (int i = 0; i < count; ++i) {
+            buffer.append(prefixes[i]);
+            writeValue(buffer, st, i, types[i]);
+            buffer.append('"');
+        }
+        buffer.append('}');
+        out.written();
     }
     if (first)
         out.write(QStringLiteral("{}"));

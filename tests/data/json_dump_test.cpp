@@ -53,6 +53,51 @@ TEST_F(JsonDumpTest, RecordsAreQuotedEscapedAndSingleByte)
     EXPECT_EQ(readAll(home.file("GInfJust.json")), first);
 }
 
+TEST_F(JsonDumpTest, EveryStoredFormOfAValueGivesTheTextOfItsColumnType)
+{
+    // Values as the tables may hold them (typed, or text where a number was
+    // expected), each with the bytes the dump must write for it.
+    const struct {
+        const char *column;
+        const char *value; // SQL expression
+        QByteArray text;
+    } cases[] = {
+        {"VALOR", "1e15", "1E15"},
+        {"VALOR", "123456789012345.0", "123456789012345"},
+        {"VALOR", "-0.0", "0"},
+        {"VALOR", "-42", "-42"},
+        {"VALOR", "2.5e-7", "2,5E-7"},
+        {"VALOR", "9007199254740993", "9,00719925474099E15"},
+        {"VALOR", "1e308 * 10", "INF"},
+        {"VALOR", "'12,5'", "12,5"},
+        {"VALOR", "'abc'", "0"},
+        {"QTD", "2.5", "3"},
+        {"QTD", "'12'", "12"},
+        {"QTD", "' 12x'", "0"},
+        {"QTD", "-9223372036854775807 - 1", "-9223372036854775808"},
+        {"EMPRESA", "'Ação ÿ'", "A\xE7\xE3o \xFF"},
+        {"EMPRESA", "'€ Ÿ'", "\x80 \x9F"},
+        {"EMPRESA", "char(129) || char(128)", "\x81?"},
+        {"EMPRESA", "'日本 😀'", "?? ??"},
+        {"EMPRESA", "CAST(x'C328' AS TEXT)", "?("},
+        {"EMPRESA", "x'4142'", "AB"},
+        {"EMPRESA", "'a\\b\"c'", "a\\\\b\\\"c"},
+        {"EMPRESA", "12.5", "12.5"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.value);
+        db->execute("delete from GInfJust");
+        db->execute(QStringLiteral("insert into GInfJust (%1) values (%2)")
+                        .arg(QLatin1String(c.column), QString::fromUtf8(c.value)));
+        GravaTabelaJson(*db, "GInfJust");
+        QByteArray expected = "{ \"GInfJust\":[{\"EMPRESA\":\"\",\"CODERRO\":\"\",\"VALOR\":\"\","
+                              "\"QTD\":\"\"}] }";
+        const QByteArray field = "\"" + QByteArray(c.column) + "\":\"";
+        expected.insert(expected.indexOf(field) + field.size(), c.text);
+        EXPECT_EQ(readAll(home.file("GInfJust.json")), expected);
+    }
+}
+
 TEST_F(JsonDumpTest, MissingTableRaises)
 {
     EXPECT_THROW(GravaTabelaJson(*db, "GInfCad"), DbError);
