@@ -7,6 +7,10 @@
 #include <QTextStream>
 #include <functional>
 
+namespace qov {
+class Database;
+}
+
 namespace qov::cli {
 
 // Exit codes of every command.
@@ -30,6 +34,10 @@ void registerCommand(const Command &command);
 // Takes the company's lock as a writer for the command (waiting for another
 // writer up to the busy timeout); a refusal is printed and answers false.
 bool travaEmpresa(Context &ctx, CompanyLock &lock);
+
+// Connects db to the command's data folder and checks that it holds the
+// company table; a failure is printed and answers false.
+bool conectaPastaDados(Database &db, Context &ctx);
 const QVector<Command> &commands();
 
 // Adds a command at start-up: QOV_COMMAND(name, "usage", function).

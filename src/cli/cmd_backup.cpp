@@ -77,23 +77,6 @@ bool leArgumentos(const QStringList &args, QStringList &posicionais, bool &sim, 
     return !(sim && nao);
 }
 
-bool conecta(Database &db, Context &ctx)
-{
-    try {
-        db.setDirectory(ctx.home);
-        db.setPassword(settings::tablePassword());
-        db.connect();
-        if (!db.tableExists(QStringLiteral("InfCad"))) {
-            ctx.err << "Não foi possível abrir a tabela InfCad\n";
-            return false;
-        }
-    } catch (const DbError &e) {
-        ctx.err << e.message() << "\n";
-        return false;
-    }
-    return true;
-}
-
 int runBackup(Context &ctx)
 {
     QStringList pos;
@@ -110,7 +93,7 @@ int runBackup(Context &ctx)
     if (todas)
         return runBackupAll(ctx, dir, sim);
     Database db;
-    if (!conecta(db, ctx))
+    if (!conectaPastaDados(db, ctx))
         return ExitRefused;
     const QString empresa = pos.first();
     try {
@@ -144,7 +127,7 @@ int comArquivoDeBackup(Context &ctx, int posicionais, const char *uso, const cha
         return ExitUsage;
     }
     Database db;
-    if (!conecta(db, ctx))
+    if (!conectaPastaDados(db, ctx))
         return ExitRefused;
     CliMessages messages(ctx, sim);
     ScopedMessages scope(&messages);

@@ -14,6 +14,23 @@
 namespace qov::cli
 {
 
+bool conectaPastaDados(Database &db, Context &ctx)
+{
+    try {
+        db.setDirectory(ctx.home);
+        db.setPassword(settings::tablePassword());
+        db.connect();
+        if (!db.tableExists(QStringLiteral("InfCad"))) {
+            ctx.err << "Não foi possível abrir a tabela InfCad\n";
+            return false;
+        }
+    } catch (const DbError &e) {
+        ctx.err << e.message() << "\n";
+        return false;
+    }
+    return true;
+}
+
 int executaLote(Context &ctx, office::Lote &lote)
 {
     Andamento andamento(ctx.err);
@@ -141,15 +158,10 @@ int runCritiqueAll(Context &ctx, const QStringList &argumentos)
 
 int runBackupAll(Context &ctx, const QString &dir, bool yes)
 {
+    Database db;
+    if (!conectaPastaDados(db, ctx))
+        return ExitRefused;
     try {
-        Database db;
-        db.setDirectory(ctx.home);
-        db.setPassword(settings::tablePassword());
-        db.connect();
-        if (!db.tableExists(QStringLiteral("InfCad"))) {
-            ctx.err << "Não foi possível abrir a tabela InfCad\n";
-            return ExitRefused;
-        }
         office::Lote lote(ctx.home, office::empresasCadastradas(db),
                           office::acaoBackup(db, QFileInfo(dir).absoluteFilePath(), yes));
         return executaLote(ctx, lote);

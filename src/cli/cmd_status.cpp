@@ -145,15 +145,10 @@ int runStatus(Context &ctx)
         primeira = false;
     };
     int rc = ExitOk;
+    Database db;
+    if (!conectaPastaDados(db, ctx))
+        return ExitRefused;
     try {
-        Database db;
-        db.setDirectory(ctx.home);
-        db.setPassword(settings::tablePassword());
-        db.connect();
-        if (!db.tableExists(QStringLiteral("InfCad"))) {
-            ctx.err << "Não foi possível abrir a tabela InfCad\n";
-            return ExitRefused;
-        }
         if (formato == Formato::Csv)
             ctx.out << "EMPRESA;CNPJ;RAZAO;SITUACAO;ERROS;CONFIRMACOES;JUSTIFICATIVAS;CRITICADA_EM;"
                        "ARQUIVO;ARQUIVO_EM;RECIBO;RECIBO_EM;ULTIMA_ALTERACAO\n";
