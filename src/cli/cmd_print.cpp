@@ -1,5 +1,6 @@
 // qov print: the questionnaire (filled or blank, all chapters or a choice)
-// or the error report of a company, as a PDF file.
+// or the error report of a company, as a PDF file. This file is the module
+// qov-print.so, which qov loads for this command alone (see print_command.h).
 #include "cli/batch_commands.h"
 #include "cli/cli.h"
 #include "cli/print_command.h"
@@ -12,6 +13,7 @@
 #include "reports/questionnaire_reports.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
 
 namespace qov::cli
 {
@@ -144,7 +146,32 @@ int runPrint(Context &ctx)
     return ExitOk;
 }
 
-QOV_COMMAND("print", kPrintCommandUsage, runPrint);
+// The offscreen platform's remark about a missing runtime folder is no news
+// for a command-line user.
+QtMessageHandler g_previousHandler = nullptr;
+void withoutRuntimeDirRemark(QtMsgType type, const QMessageLogContext &context,
+                             const QString &message)
+{
+    if (message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR")))
+        return;
+    if (g_previousHandler)
+        g_previousHandler(type, context, message);
+}
 
 } // namespace
 } // namespace qov::cli
+
+// The reports need the font database, which only a GUI application has; it
+// runs on the offscreen platform, with or without a display.
+extern "C" __attribute__((visibility("default"))) QCoreApplication *
+qovPrintApplication(int &argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qov::cli::g_previousHandler = qInstallMessageHandler(qov::cli::withoutRuntimeDirRemark);
+    return new QGuiApplication(argc, argv);
+}
+
+extern "C" __attribute__((visibility("default"))) int qovPrintRun(qov::cli::Context &ctx)
+{
+    return qov::cli::runPrint(ctx);
+}
