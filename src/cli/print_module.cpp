@@ -3,13 +3,18 @@
 // (printing needs a GUI application) and hands the command to it.
 #include "cli/print_command.h"
 
+#include "base/settings.h"
+#include "data/key_warmup.h"
+
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 
 #include <dlfcn.h>
 #include <unistd.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace qov::cli
@@ -19,6 +24,22 @@ namespace
 
 QovPrintRunFn g_run = nullptr;
 QString g_loadError;
+std::unique_ptr<KeyWarmup> g_keyWarmup;
+
+// The data folder the command will open (--home, else the setting), known
+// before the application object exists.
+QString dataFolderOf(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--home") == 0 && i + 1 < argc)
+            return QDir(QFile::decodeName(argv[i + 1])).absolutePath();
+        if (std::strncmp(argv[i], "--home=", 7) == 0)
+            return QDir(QFile::decodeName(argv[i] + 7)).absolutePath();
+        if (std::strncmp(argv[i], "--", 2) != 0)
+            break;
+    }
+    return settings::dataFolder();
+}
 
 // The folder of the running qov (no application object exists yet).
 std::string programFolder()
@@ -35,6 +56,8 @@ std::string programFolder()
 
 int runPrint(Context &ctx)
 {
+    if (g_keyWarmup)
+        g_keyWarmup->wait();
     if (!g_run) {
         ctx.err << "Módulo de impressão não disponível: " << kPrintModuleName;
         if (!g_loadError.isEmpty())
@@ -65,6 +88,8 @@ bool isPrintCommand(int argc, char **argv)
 
 QCoreApplication *createPrintApplication(int &argc, char **argv)
 {
+    // The folder's key is derived while the drawing code loads and starts.
+    g_keyWarmup = std::make_unique<KeyWarmup>(dataFolderOf(argc, argv), settings::tablePassword());
     const std::string folder = programFolder();
     void *module = nullptr;
     std::string tried;

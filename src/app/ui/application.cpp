@@ -8,9 +8,11 @@
 #include "base/messages.h"
 #include "base/settings.h"
 #include "data/data_folder.h"
+#include "data/database.h"
 #include "data/db_error.h"
 #include "data/db_utils.h"
 #include "data/dmquestionario.h"
+#include "data/key_warmup.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -18,7 +20,11 @@
 #include <QLocale>
 #include <QTimer>
 #include <QTranslator>
+
+#include <fontconfig/fontconfig.h>
+
 #include <cstdio>
+#include <thread>
 #include <unistd.h>
 #include <ctime>
 
@@ -52,12 +58,31 @@ void marca(const char *etapa)
             resident = 0;
         std::fclose(statm);
     }
-    std::fprintf(stderr, "startup-probe %s main=%lld epoch=%lld cpu=%lld rss=%ld\n", etapa,
+    // keys: table keys derived so far (the data folder's should be one).
+    std::fprintf(stderr, "startup-probe %s main=%lld epoch=%lld cpu=%lld rss=%ld keys=%d\n", etapa,
                  static_cast<long long>(relogio().elapsed()),
                  static_cast<long long>(QDateTime::currentMSecsSinceEpoch()),
                  static_cast<long long>(std::clock() * 1000 / CLOCKS_PER_SEC),
-                 resident * (sysconf(_SC_PAGESIZE) / 1024));
+                 resident * (sysconf(_SC_PAGESIZE) / 1024), Database::keyDerivationCount());
     std::fflush(stderr);
+}
+
+// Reading the font configuration is the longest step of the splash's first
+// paint; it runs beside the connection to the display, and the splash waits
+// for it (the font database then finds it done).
+struct LeituraDasFontes {
+    std::thread thread;
+    ~LeituraDasFontes() { aguarda(); }
+    void aguarda()
+    {
+        if (thread.joinable())
+            thread.join();
+    }
+};
+LeituraDasFontes &leituraDasFontes()
+{
+    static LeituraDasFontes leitura;
+    return leitura;
 }
 
 void trazParaFrente(QWidget *janela)
@@ -90,6 +115,10 @@ int executaPrograma()
     }
 
     marca("instancia");
+    // The tables' key is derived while the splash and the main window are
+    // built (neither touches the database).
+    KeyWarmup chave(pasta, settings::tablePassword());
+    leituraDasFontes().aguarda();
     TFrmsplash splash;
     splash.mostra();
     marca("splash");
@@ -103,6 +132,7 @@ int executaPrograma()
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     marca("janela");
 
+    chave.wait();
     TDmquestionario dm;
     dm.setHoldsCompanyLock(true);
     try {
@@ -195,6 +225,7 @@ int runDesktopProgram(int argc, char **argv)
 {
     relogio().start();
     localeBrasileiroPadrao();
+    leituraDasFontes().thread = std::thread([] { FcInit(); });
     QovApplication app(argc, argv);
     instalaTraducoesQt();
     return executaPrograma();
