@@ -5,6 +5,7 @@
 #include "app/ui/qt_messages.h"
 #include "app/ui/single_instance.h"
 #include "app/ui/splash.h"
+#include "activity/cnae_search.h"
 #include "base/messages.h"
 #include "base/settings.h"
 #include "data/data_folder.h"
@@ -85,6 +86,23 @@ LeituraDasFontes &leituraDasFontes()
     return leitura;
 }
 
+// Work done on a thread of its own beside the start; waited for before its
+// result is used, and at the latest when the start ends.
+class TarefaParalela
+{
+public:
+    template <class F> explicit TarefaParalela(F &&f) : m_thread(std::forward<F>(f)) {}
+    ~TarefaParalela() { aguarda(); }
+    void aguarda()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+private:
+    std::thread m_thread;
+};
+
 void trazParaFrente(QWidget *janela)
 {
     if (janela->isMinimized())
@@ -118,6 +136,14 @@ int executaPrograma()
     // The tables' key is derived while the splash and the main window are
     // built (neither touches the database).
     KeyWarmup chave(pasta, settings::tablePassword());
+    // The CNAE list that the hidden lookup window holds, read meanwhile from
+    // the data folder (on the first start it is copied there later, and read then).
+    TarefaParalela listaCnae([pasta] {
+        try {
+            sharedCnaeList(pasta);
+        } catch (...) {
+        }
+    });
     leituraDasFontes().aguarda();
     TFrmsplash splash;
     splash.mostra();
@@ -146,6 +172,7 @@ int executaPrograma()
     }
 
     // The CNAE lookup window, created hidden, when the program has it.
+    listaCnae.aguarda();
     if (janela.features().criaPesquisaCnae)
         janela.features().criaPesquisaCnae(janela);
 
