@@ -89,6 +89,9 @@ bool exporta(Database &db, ExportConsole &console, const QString &empresa, const
         return false;
     }
     ExportaQuestionario exportacao(db, QString::fromLatin1(settings::AnoReferencia));
+    exportacao.descrevePendencias = [&db](const QString &e) {
+        return office::descricaoPendencias(db, e);
+    };
     exportacao.aoGerar = [&](const QString &alvo, int tamanho) {
         *arquivo = alvo;
         *kb = tamanho;

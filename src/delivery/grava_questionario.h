@@ -74,6 +74,10 @@ public:
     qint64 ContaRegTab(const QString &tabela);
     void ApagaCopias();
 
+    // Names what is pending for a company refused for its error mark (errors,
+    // messages to confirm or to justify); its text becomes the refusal's last
+    // line. Unset or empty: the refusal as it stands.
+    std::function<QString(const QString &empresa)> descrevePendencias;
     // Called on success after the checks, before the success message.
     std::function<void(const QString &alvo, int kb)> aoGerar;
     // Replaces the removable-drive test (tests; the default asks the storage layer).

@@ -236,6 +236,9 @@ AcaoEmpresa acaoExportacao(Database &db, const QString &pasta, bool substitui, I
                                         QStringLiteral("CNPJ não cadastrado: ") + empresa};
             ExportaQuestionario exportacao(db, QString::fromLatin1(settings::AnoReferencia));
             QString arquivo;
+            exportacao.descrevePendencias = [&db](const QString &e) {
+                return descricaoPendencias(db, e);
+            };
             exportacao.aoGerar = [&arquivo](const QString &alvo, int) { arquivo = alvo; };
             const bool ok = exportacao.confereEmpresa(cad) &&
                             exportacao.GravaQuestionario(cad, [&pasta] { return pasta; });
