@@ -200,6 +200,7 @@ qovPrintApplication(int &argc, char **argv)
     mallopt(M_MMAP_THRESHOLD, 64 << 20);
     mallopt(M_TRIM_THRESHOLD, 128 << 20);
     qov::cli::g_previousHandler = qInstallMessageHandler(qov::cli::withoutRuntimeDirRemark);
+    // The locale is set (qov did) before this thread reads the configuration.
     qov::cli::g_fontWarmup.thread = std::thread([] { FcInit(); });
     return new QGuiApplication(argc, argv);
 }

@@ -45,6 +45,8 @@ static void printUsage(QTextStream &to)
 
 int main(int argc, char **argv)
 {
+    // Set before any thread of the command starts (printing starts some early).
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     std::unique_ptr<QCoreApplication> application;
     // Printing draws: its module brings the application it needs.
     if (isPrintCommand(argc, argv))
@@ -52,7 +54,6 @@ int main(int argc, char **argv)
     if (!application)
         application = std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication &app = *application;
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     QTextStream out(stdout);
     QTextStream err(stderr);
     out.setEncoding(QStringConverter::Utf8);

@@ -13,6 +13,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <clocale>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -88,6 +89,9 @@ bool isPrintCommand(int argc, char **argv)
 
 QCoreApplication *createPrintApplication(int &argc, char **argv)
 {
+    // The application sets the user's locale when it starts; set here, before
+    // the threads below, it does not change under them.
+    std::setlocale(LC_ALL, "");
     // The folder's key is derived while the drawing code loads and starts.
     g_keyWarmup = std::make_unique<KeyWarmup>(dataFolderOf(argc, argv), settings::tablePassword());
     const std::string folder = programFolder();

@@ -24,6 +24,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <clocale>
 #include <cstdio>
 #include <thread>
 #include <unistd.h>
@@ -252,6 +253,9 @@ int runDesktopProgram(int argc, char **argv)
 {
     relogio().start();
     localeBrasileiroPadrao();
+    // The application sets the user's locale as it starts; set first, it does
+    // not change under the thread reading the font configuration.
+    std::setlocale(LC_ALL, "");
     leituraDasFontes().thread = std::thread([] { FcInit(); });
     QovApplication app(argc, argv);
     instalaTraducoesQt();
