@@ -123,7 +123,7 @@ const DefComando kComandos[TFrmQovInf::NumCmds] = {
     {"MnPerfuntasFrequentes", "FAQ - Perguntas frequentes", nullptr, "FAQ - Perguntas frequentes",
      nullptr, false},
     {"mnSobre", "&Sobre o Programa...", nullptr, "Sobre o Programa", "help-about", true},
-    {"mnPainelEmpresas", "Painel das &Empresas", nullptr, "Painel das Empresas", nullptr, false},
+    {"mnPainelEmpresas", "&Painel das Empresas", nullptr, "Painel das Empresas", nullptr, false},
 };
 
 // The documents shipped beside the program.
