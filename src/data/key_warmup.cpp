@@ -3,11 +3,15 @@
 #include "data/database.h"
 
 #include <QFileInfo>
+#include <QThread>
 
 namespace qov {
 
 KeyWarmup::KeyWarmup(const QString &folder, const QByteArray &password)
 {
+    // Qt takes the first thread that asks for its thread data as the main
+    // thread; the caller asks before the warm-up thread can.
+    QThread::currentThread();
     m_thread = std::thread([folder, password] {
         try {
             Database db(QStringLiteral("KeyWarmup"));

@@ -155,6 +155,8 @@ TEST_F(PrintPdf, FilledQuestionnaireHasTheTitleBandsComputedLabelsAndBrazilianNu
     QString err;
     const QString text = print({"11222333"}, &code, &err);
     ASSERT_EQ(code, 0) << err.toStdString();
+    // Drawn in qov's own process, by its main thread, without a word on the terminal.
+    EXPECT_EQ(err, QString());
     const QString f = flat(text);
     for (const QString &expected :
          {QString("ZUNK"), QString("Instituto ZUNK de Estatística"), QString("Qovaria - 2024"),
