@@ -218,6 +218,7 @@ void Database::setDirectory(const QString &dir)
         disconnect();
     m_directory = QDir(dir).absolutePath();
     m_folderSalt.clear();
+    m_spellings.clear();
 }
 
 void Database::setPassword(const QByteArray &password)
@@ -338,15 +339,28 @@ QString Database::resolveFileName(const QString &table) const
     const QString exact = table + QStringLiteral(".dat");
     if (QFileInfo::exists(QDir(m_directory).filePath(exact)))
         return table;
-    // Another spelling: one pass over the folder's names, no pattern matching.
+    // Another spelling: the folder's names are read once and kept; a name
+    // kept is checked to be still there, and a name not kept reads the
+    // folder again (a file made since).
+    const QString key = exact.toLower();
+    const auto known = m_spellings.constFind(key);
+    if (known != m_spellings.constEnd() &&
+        QFileInfo::exists(QDir(m_directory).filePath(known.value())))
+        return known.value().left(known.value().size() - 4);
+    m_spellings.clear();
+    QString found;
     QDirIterator it(m_directory, QDir::Files | QDir::Hidden);
     while (it.hasNext()) {
         it.next();
         const QString f = it.fileName();
-        if (f.size() == exact.size() && f.compare(exact, Qt::CaseInsensitive) == 0)
-            return f.left(f.size() - 4);
+        if (!f.endsWith(QLatin1String(".dat"), Qt::CaseInsensitive))
+            continue;
+        m_spellings.insert(f.toLower(), f);
+        if (found.isEmpty() && f.size() == exact.size() &&
+            f.compare(exact, Qt::CaseInsensitive) == 0)
+            found = f.left(f.size() - 4);
     }
-    return QString();
+    return found;
 }
 
 bool Database::tableExists(const QString &table) const
@@ -727,9 +741,13 @@ void Database::writeDescriptor(const TableDef &def) const
     root["table"] = def.name;
     root["columns"] = cols;
     root["indexes"] = idx;
+    const QByteArray bytes = QJsonDocument(root).toJson();
     QFile f(QDir(m_directory).filePath(def.name + ".idx"));
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        f.write(QJsonDocument(root).toJson()) < 0)
+    // A descriptor that already says so stays as it is.
+    if (f.open(QIODevice::ReadOnly) && f.size() == bytes.size() && f.readAll() == bytes)
+        return;
+    f.close();
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
         throw DbError(QStringLiteral("Não foi possível gravar %1").arg(f.fileName()), def.name);
 }
 

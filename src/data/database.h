@@ -196,6 +196,7 @@ private:
     bool m_immediate = false;
     int m_savepoints = 0;
     QByteArray m_folderSalt;
+    mutable QHash<QString, QString> m_spellings; // lower-case .dat name -> the folder's spelling
     bool m_workCopies = false;
     std::function<void(const QString &)> m_groupCommitHandler;
     QStringList m_pinned; // aliases a statement being prepared relies on

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 
 namespace qov
@@ -220,24 +221,41 @@ void removeWorkCopies(Database &db, const QStringList &copies)
 
 void removeWorkLeftovers(Database &db)
 {
-    QStringList copies;
+    // One look at the folder: leftovers are rare, and a batch asks for every company.
+    QSet<QString> copies; // lower case, with extension
     for (const char *t : {"InfCad", "InfEmp", "InfReg", "InfJust", "InfComplem", "InfReg_Imp"}) {
-        copies << workCopyName(QStringLiteral("BkpRst"), QLatin1String(t));
+        QStringList names = {workCopyName(QStringLiteral("BkpRst"), QLatin1String(t))};
         if (qstrcmp(t, "InfReg_Imp") != 0)
-            copies << workCopyName(QStringLiteral("G"), QLatin1String(t));
+            names << workCopyName(QStringLiteral("G"), QLatin1String(t));
+        for (const QString &name : names)
+            for (const QString &ext : workCopyExtensions())
+                copies.insert((name + ext).toLower());
     }
-    removeWorkCopies(db, copies);
-    const QDir dir(db.directory());
-    // Unpacking folders (".qov-extract.<n>.part") and older extraction folders.
-    for (const QString &folder :
-         dir.entryList({QStringLiteral(".qov-extract.*.part"), QStringLiteral(".extracao-*")},
-                       QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
-        QDir(dir.filePath(folder)).removeRecursively();
     // Copies of the integrity check: date and time to the millisecond and three letters.
     static const QRegularExpression integrityCopy(QStringLiteral("^[0-9]{15}[A-Y]{3}$"));
-    for (const QString &f : dir.entryList(QDir::Files | QDir::Hidden))
-        if (integrityCopy.match(f).hasMatch())
-            QFile::remove(dir.filePath(f));
+    const QDir dir(db.directory());
+    const QFileInfoList entries =
+        dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QFileInfo &entry : entries) {
+        const QString name = entry.fileName();
+        if (entry.isDir() && !entry.isSymLink()) {
+            // Unpacking folders (".qov-extract.<n>.part") and older extraction folders.
+            if ((name.startsWith(QLatin1String(".qov-extract.")) &&
+                 name.endsWith(QLatin1String(".part"))) ||
+                name.startsWith(QLatin1String(".extracao-")))
+                QDir(entry.filePath()).removeRecursively();
+        } else if (copies.contains(name.toLower())) {
+            const QString copy = name.left(name.lastIndexOf(QLatin1Char('.')));
+            try {
+                db.releaseTable(copy);
+            } catch (const DbError &) {
+                // The file goes all the same.
+            }
+            QFile::remove(entry.filePath());
+        } else if (integrityCopy.match(name).hasMatch()) {
+            QFile::remove(entry.filePath());
+        }
+    }
 }
 
 } // namespace qov
