@@ -395,6 +395,8 @@ bool ExportaQuestionario::GeraPacote(const LinhaCadastro &cad, const EscolhePast
         liberaCopias();
         packer.setFiles(membrosPacote());
         packer.setHeader(MontaHeader(cad, m_ano));
+        if (antesDeEmpacotar)
+            antesDeEmpacotar(trabalho.directory());
         packer.pack();
     } catch (const std::exception &) {
         CaixaErro(mensagemPacoteNaoGerado());

@@ -83,6 +83,9 @@ public:
 
     // Called on success after the checks, before the success message.
     std::function<void(const QString &alvo, int kb)> aoGerar;
+    // Called with the folder of the members once they are all written, just
+    // before they are packed.
+    std::function<void(const QString &pastaMembros)> antesDeEmpacotar;
     // Replaces the removable-drive test (tests; the default asks the storage layer).
     DiscoRemovivelOcupado discoRemovivelOcupado;
 
