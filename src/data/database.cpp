@@ -1060,9 +1060,31 @@ void Database::beginTransaction(const QStringList &tables, bool immediate)
     if (m_inTransaction)
         throw DbError(QStringLiteral("Transação já iniciada"));
     attach(tables);
-    if (sqlite3_exec(m_db, immediate ? "BEGIN IMMEDIATE" : "BEGIN", nullptr, nullptr, nullptr) !=
-        SQLITE_OK)
+    // Immediate with named tables: the write locks of those tables only, each
+    // taken at once (waiting up to the busy timeout) by a statement that
+    // writes nothing. A table only read stays out of the commit, which then
+    // needs no journal across files when one table is written.
+    const bool reserveNamed = immediate && !tables.isEmpty();
+    if (sqlite3_exec(m_db, immediate && !reserveNamed ? "BEGIN IMMEDIATE" : "BEGIN", nullptr,
+                     nullptr, nullptr) != SQLITE_OK)
         throw DbError(engineText(m_db));
+    if (reserveNamed) {
+        for (const QString &table : tables) {
+            const Attached *at = findAttached(table);
+            const QByteArray reserve =
+                at ? ("DELETE FROM " + quoteIdent(at->alias) + "." + quoteIdent(at->table) +
+                      " WHERE 0")
+                         .toUtf8()
+                   : QByteArray();
+            if (reserve.isEmpty() ||
+                sqlite3_exec(m_db, reserve.constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+                const QString failure = at ? engineText(m_db)
+                                           : QStringLiteral("Tabela %1 não está aberta").arg(table);
+                sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+                throw DbError(failure, table);
+            }
+        }
+    }
     m_inTransaction = true;
     m_immediate = immediate;
     m_savepoints = 0;

@@ -133,7 +133,9 @@ public:
     // Transactions cover every attached table; tables named here are attached
     // first, since nothing can be attached inside a transaction. An immediate
     // transaction takes the write locks at once (waiting up to the busy
-    // timeout), so two writers never deadlock halfway.
+    // timeout), so two writers never deadlock halfway: those of the tables
+    // it names (it writes no other), or of every attached table when it
+    // names none.
     void beginTransaction(const QStringList &tables = {}, bool immediate = false);
     void commit();
     void rollback();

@@ -209,11 +209,15 @@ qint64 freePageCount(Database &db, const QString &table)
 
 void removeWorkCopies(Database &db, const QStringList &copies)
 {
+    const QDir dir(db.directory());
     for (const QString &copy : copies) {
-        try {
-            db.releaseTable(copy);
-        } catch (const DbError &) {
-            // The files go all the same; the connection lets go of them when it closes.
+        // Copies are made under these very names: one that is not there was never attached.
+        if (QFileInfo::exists(dir.filePath(copy + QStringLiteral(".dat")))) {
+            try {
+                db.releaseTable(copy);
+            } catch (const DbError &) {
+                // The files go all the same; the connection lets go of them when it closes.
+            }
         }
         removeFiles(db.directory(), copy);
     }
