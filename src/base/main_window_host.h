@@ -66,6 +66,10 @@ public:
     // delivery command enabled, no company open.
     virtual void questionarioFechado() = 0;
 
+    // The company's error mark was saved after a critique whose messages are
+    // still in the error list (the overview records their counts).
+    virtual void marcaGravada(const QString & /*empresa*/, const QString & /*marca*/) {}
+
     virtual MainWindowFields campos() = 0;
 };
 

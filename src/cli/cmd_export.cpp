@@ -90,6 +90,9 @@ bool exporta(Database &db, WorkArea *area, ExportConsole &console, const QString
     }
     ExportaQuestionario exportacao(db, QString::fromLatin1(settings::AnoReferencia));
     exportacao.setWorkArea(area);
+    exportacao.descrevePendencias = [&db](const QString &e) {
+        return office::descricaoPendencias(db, e);
+    };
     exportacao.aoGerar = [&](const QString &alvo, int tamanho) {
         *arquivo = alvo;
         *kb = tamanho;

@@ -242,7 +242,9 @@ bool fechaEmpresa(TDmquestionario &dm, IMainWindowHost &host,
     } catch (const DbError &e) {
         CaixaErro(e.message());
     }
-    dm.GravaDataSet(dm.QryCad);
+    if (dm.GravaDataSet(dm.QryCad))
+        host.marcaGravada(dm.QryCad->asString(QStringLiteral("EMPRESA")),
+                          dm.QryCad->asString(QStringLiteral("MARCAERRO")));
     if (fechaJanela && !fechaJanela())
         return false;
     // The company's lock ends with the company, not with the program.

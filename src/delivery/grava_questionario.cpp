@@ -155,8 +155,12 @@ bool ExportaQuestionario::confereEmpresa(const LinhaCadastro &cad)
 {
     const QString empresa = cad["EMPRESA"];
     if (cad["MARCAERRO"] == QLatin1String("E")) {
-        CaixaAviso(QStringLiteral("Há pendências para o Cnpj selecionado: ") + empresa +
-                   QStringLiteral(".\rNão será possível efetuar a Gravação."));
+        QString aviso = QStringLiteral("Há pendências para o Cnpj selecionado: ") + empresa +
+                        QStringLiteral(".\rNão será possível efetuar a Gravação.");
+        const QString pendentes = descrevePendencias ? descrevePendencias(empresa) : QString();
+        if (!pendentes.isEmpty())
+            aviso += QLatin1Char('\r') + pendentes;
+        CaixaAviso(aviso);
         return false;
     }
     if (cad["ANOPESQ"] != m_ano) {

@@ -81,6 +81,10 @@ public:
     qint64 ContaRegTab(const QString &tabela);
     void ApagaCopias();
 
+    // Names what is pending for a company refused for its error mark (errors,
+    // messages to confirm or to justify); its text becomes the refusal's last
+    // line. Unset or empty: the refusal as it stands.
+    std::function<QString(const QString &empresa)> descrevePendencias;
     // Called on success after the checks, before the success message.
     std::function<void(const QString &alvo, int kb)> aoGerar;
     // Called with the folder of the members once they are all written, just

@@ -264,6 +264,9 @@ AcaoEmpresa acaoExportacao(Database &db, const QString &pasta, bool substitui, I
             ExportaQuestionario exportacao(db, QString::fromLatin1(settings::AnoReferencia));
             exportacao.setWorkArea(lote->area());
             QString arquivo;
+            exportacao.descrevePendencias = [&db](const QString &e) {
+                return descricaoPendencias(db, e);
+            };
             exportacao.aoGerar = [&arquivo](const QString &alvo, int) { arquivo = alvo; };
             const bool ok = exportacao.confereEmpresa(cad) &&
                             exportacao.GravaQuestionario(cad, [&pasta] { return pasta; });

@@ -305,6 +305,38 @@ bool leSituacao(Database &db, const QString &empresa, SituacaoEmpresa *situacao)
     return true;
 }
 
+QString descricaoPendencias(const SituacaoEmpresa &s)
+{
+    if (!s.contagemConhecida) {
+        if (s.marca != QLatin1String("E"))
+            return QString();
+        return QStringLiteral("Execute \"Verificar Pendências\" para ver o que está pendente.");
+    }
+    QStringList partes;
+    const auto conta = [&partes](int n, const char *um, const char *varios) {
+        if (n > 0)
+            partes << QString::number(n) + QLatin1Char(' ') +
+                          QString::fromUtf8(n == 1 ? um : varios);
+    };
+    conta(s.erros, "erro", "erros");
+    conta(s.confirmacoes, "mensagem a confirmar", "mensagens a confirmar");
+    conta(s.justificativas, "mensagem a justificar", "mensagens a justificar");
+    if (partes.isEmpty())
+        return QString();
+    QString lista = partes.takeLast();
+    if (!partes.isEmpty())
+        lista = partes.join(QStringLiteral(", ")) + QStringLiteral(" e ") + lista;
+    return QStringLiteral("Pendentes: ") + lista + QLatin1Char('.');
+}
+
+QString descricaoPendencias(Database &db, const QString &empresa)
+{
+    SituacaoEmpresa s;
+    if (!leSituacao(db, empresa, &s))
+        return QString();
+    return descricaoPendencias(s);
+}
+
 QVector<SituacaoEmpresa> situacoes(Database &db)
 {
     QVector<SituacaoEmpresa> todas;

@@ -81,6 +81,14 @@ struct ResumoEstados {
 void leSituacoes(Database &db, const std::function<void(const SituacaoEmpresa &)> &cada);
 // The state of one company; false when it is not registered. Throws DbError.
 bool leSituacao(Database &db, const QString &empresa, SituacaoEmpresa *situacao);
+// What keeps a company from being delivered, for the export's refusal:
+// "Pendentes: 2 erros, 1 mensagem a confirmar e 3 mensagens a justificar."
+// When no critique is recorded for its present mark, the advice to run one.
+// Empty for a company without pending messages.
+QString descricaoPendencias(const SituacaoEmpresa &s);
+// The same for a company of the folder (empty when it is not registered).
+QString descricaoPendencias(Database &db, const QString &empresa);
+
 // Every company at once (the window's table).
 QVector<SituacaoEmpresa> situacoes(Database &db);
 

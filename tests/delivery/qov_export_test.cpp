@@ -77,7 +77,8 @@ TEST_F(QovExportTest, EveryCompanyWithASummaryLineEach)
 {
     EXPECT_EQ(qov({"--all", "--dir", dir.path()}), 1);
     EXPECT_EQ(out, "11222333;refused;Há pendências para o Cnpj selecionado: 11222333. Não será "
-                   "possível efetuar a Gravação.\n"
+                   "possível efetuar a Gravação. Execute \"Verificar Pendências\" para ver o "
+                   "que está pendente.\n"
                    "12345678;ok;" +
                        dir.filePath("SPQOVXX2400-12345678000195.pck") +
                        "\n"

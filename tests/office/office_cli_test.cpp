@@ -2,6 +2,7 @@
 #include "test_support.h"
 
 #include "data/company_lock.h"
+#include "office/situacao_empresas.h"
 
 #include <QDir>
 #include <QFile>
@@ -140,12 +141,27 @@ TEST_F(OfficeCliTest, BatchBackupAndExportWriteOneFileEachAndSayWhyNot)
     EXPECT_EQ(qov({"export", "--all", "--dir", entrega.path()}), 1);
     const QString pacote = entrega.filePath("RJQOVXX2400-10000003000100.pck");
     EXPECT_TRUE(out.contains("10000003;ok;" + pacote)) << out.toStdString();
+    // A refusal for the error mark says what is pending.
+    EXPECT_TRUE(out.contains("10000002;refused;Há pendências para o Cnpj selecionado: 10000002. "
+                             "Não será possível efetuar a Gravação. Execute \"Verificar "
+                             "Pendências\" para ver o que está pendente.\n"))
+        << out.toStdString();
     ASSERT_EQ(qov({"status", "--json", "10000003", "10000002"}), 0);
     const QJsonArray empresas = QJsonDocument::fromJson(out.toUtf8())["empresas"].toArray();
     ASSERT_EQ(empresas.size(), 2);
     EXPECT_EQ(empresas[0]["estado"].toString(), "arquivo-gravado");
     EXPECT_EQ(empresas[0]["arquivo"].toString(), pacote);
     EXPECT_EQ(empresas[1]["estado"].toString(), "em-preenchimento");
+    office::registraCritica(*db, "10000002", "E", 0, 2, 1);
+    db->releaseAll();
+    EXPECT_EQ(qov({"export", "10000002", "--dir", entrega.path()}), 1);
+    EXPECT_TRUE(err.contains("Gravação.\nPendentes: 2 mensagens a confirmar e 1 mensagem a "
+                             "justificar.\n")) << err.toStdString();
+    office::registraCritica(*db, "10000002", "E", 0, 2, 1);
+    db->releaseAll();
+    EXPECT_EQ(qov({"export", "10000002", "--dir", entrega.path()}), 1);
+    EXPECT_TRUE(err.contains("Gravação.\nPendentes: 2 mensagens a confirmar e 1 mensagem a "
+                             "justificar.\n")) << err.toStdString();
 
     // The receipt the transmitter reports belongs to a written delivery file.
     EXPECT_EQ(qov({"receipt", "10000002", "R-1"}), 1);

@@ -117,6 +117,27 @@ TEST_F(SituacaoTest, EveryStateFromTheTablesAndOurRecord)
     EXPECT_EQ(uma.estado, Estado::AConfirmarOuJustificar);
     EXPECT_FALSE(office::leSituacao(*db, "99999999", &uma));
 
+    // What the export's refusal adds: the kinds pending, or the advice to check first.
+    const struct {
+        const char *empresa;
+        QString texto;
+    } pendencias[] = {
+        {"10000005", "Pendentes: 2 erros e 1 mensagem a confirmar."},
+        {"10000006", "Pendentes: 1 mensagem a confirmar e 2 mensagens a justificar."},
+        {"10000003", "Execute \"Verificar Pendências\" para ver o que está pendente."},
+        {"10000010", "Execute \"Verificar Pendências\" para ver o que está pendente."},
+        {"10000007", ""},
+        {"99999999", ""},
+    };
+    for (const auto &p : pendencias)
+        EXPECT_EQ(office::descricaoPendencias(*db, p.empresa), p.texto) << p.empresa;
+    uma.erros = 1;
+    uma.confirmacoes = 3;
+    uma.justificativas = 1;
+    uma.contagemConhecida = true;
+    EXPECT_EQ(office::descricaoPendencias(uma),
+              "Pendentes: 1 erro, 3 mensagens a confirmar e 1 mensagem a justificar.");
+
     // A new delivery file asks for a new receipt.
     office::registraArquivoEntrega(*db, "10000009", "/entrega/outro.pck");
     ASSERT_TRUE(office::leSituacao(*db, "10000009", &uma));

@@ -7,6 +7,7 @@
 #include "activity/cnae_search.h"
 #include "activity/ui/pesq_cnae_dialog.h"
 #include "app/ui/frm_qov_inf.h"
+#include "backup/backup_restore.h"
 #include "base/messages.h"
 #include "base/settings.h"
 #include "company/company_registry.h"
@@ -18,11 +19,14 @@
 #include "delivery/ui/frm_grava_cnpj.h"
 #include "delivery/ui/transmissao_windows.h"
 #include "entry/ui/mform.h"
+#include "justification/complementary.h"
+#include "justification/ui/fcomplem.h"
 #include "justification/ui/fjust.h"
 #include "reports/ui/frm_print_cap.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -170,8 +174,57 @@ int main(int argc, char **argv)
         pesquisa.btnIniciarClick();
         save(&pesquisa, out, QStringLiteral("pesqcnae"));
     }
+    {
+        // A class whose description alone does not settle it.
+        const QString cnae = QStringLiteral("7311");
+        const QVector<const ConjuntoComplementar *> conjuntos =
+            ConjuntosAplicaveis(cnae, QStringLiteral("AGENCIA DE PUBLICIDADE EM JORNAIS"));
+        if (conjuntos.isEmpty()) {
+            std::fprintf(stderr, "qovfig: no complementary questions for the sample class\n");
+            g_ok = false;
+        } else {
+            TQuestionComplem questionario(*conjuntos.first(), cnae, QStringLiteral("2024"),
+                                          QStringLiteral("11222333"));
+            TfrmComplem complementar(questionario, &janela);
+            complementar.show();
+            save(&complementar, out, QStringLiteral("complementar"));
+        }
+    }
     delete form;
     settle();
+    dm.fechaEmpresa();
+    // The pickers of the restore and of the previous year's import list the
+    // companies of a real backup of the sample.
+    {
+        QTemporaryDir copia;
+        TBackup backup(dm.DbQov);
+        backup.Empresas = {QStringLiteral("11222333")};
+        QDir().mkpath(backup.pastaTemp);
+        const QString arquivo = copia.filePath(QStringLiteral("BkpQov24_11222333.dat"));
+        if (!backup.GeraBackup(copia.path()) || !QFile::exists(arquivo)) {
+            std::fprintf(stderr, "qovfig: the sample backup was not written\n");
+            g_ok = false;
+        } else {
+            int mostradas = 0;
+            const auto mostra = [&](int modo, const char *nome) {
+                return [&, modo, nome](TRestore &) {
+                    TFrmAbreCnpj lista(janela.host(), &janela);
+                    lista.setModoAbertura(modo);
+                    lista.show();
+                    save(&lista, out, QLatin1String(nome));
+                    ++mostradas;
+                    return false; // the picture only: nothing is restored or imported
+                };
+            };
+            restauraArquivo(dm.DbQov, arquivo, mostra(TFrmAbreCnpj::ModoRestore, "restaurar"));
+            importaArquivoAnoAnterior(dm.DbQov, arquivo,
+                                      mostra(TFrmAbreCnpj::ModoImportacao, "importar_ano_anterior"));
+            if (mostradas != 2) {
+                std::fprintf(stderr, "qovfig: the backup's company list was not shown\n");
+                g_ok = false;
+            }
+        }
+    }
     for (const auto &[modo, nome] : {std::pair{2, "abrircnpj"}, std::pair{0, "backup"}}) {
         TFrmAbreCnpj abre(janela.host(), &janela);
         abre.setModoAbertura(modo);

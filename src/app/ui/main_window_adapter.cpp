@@ -56,6 +56,12 @@ bool MainWindowAdapter::isCommandEnabled(MainCommand command) const
     return command == MainCommand::QuestBranco ? m_window.estado(cmd) : m_window.estado(cmd, true);
 }
 
+void MainWindowAdapter::marcaGravada(const QString &empresa, const QString &marca)
+{
+    if (m_window.features().marcaGravada)
+        m_window.features().marcaGravada(empresa, marca);
+}
+
 void MainWindowAdapter::executaCritica()
 {
     m_window.spcriticaClick();

@@ -23,6 +23,7 @@ public:
     void questionarioExibido(const QString &empresa) override;
     void questionarioFechado() override;
     MainWindowFields campos() override;
+    void marcaGravada(const QString &empresa, const QString &marca) override;
 
 private:
     TFrmQovInf &m_window;

@@ -80,6 +80,13 @@ struct ShellFeatures {
 
     // "Painel das Empresas": the overview of every company and the batch work.
     Comando painelEmpresas;
+    // The overview's records, kept by the same feature: what is pending for a
+    // company (the export's refusal names it), a delivery file written, and
+    // the error mark written by the questionnaire window or the close of the
+    // company (with the counts of the error list on screen).
+    std::function<QString(const QString &empresa)> descrevePendencias;
+    std::function<void(const QString &empresa, const QString &arquivo)> arquivoEntregaGravado;
+    std::function<void(const QString &empresa, const QString &marca)> marcaGravada;
 
     // The CNAE lookup window, created hidden at start after the data module.
     Comando criaPesquisaCnae;

@@ -20,6 +20,9 @@ void installDeliveryFeatures(ShellFeatures &features)
         TFrmGravaCnpj dlg(dm->DbQov, &window, window.janelaPrincipal());
         dlg.setWindowTitle(caption);
         dlg.setLegenda(prompt);
+        const ShellFeatures &f = window.features();
+        dlg.exportacao().descrevePendencias = f.descrevePendencias;
+        dlg.aoEntregar = f.arquivoEntregaGravado;
         if (dlg.carregaEmpresas() > 0)
             dlg.exec();
     };

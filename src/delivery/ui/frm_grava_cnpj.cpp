@@ -145,7 +145,11 @@ TFrmGravaCnpj::TFrmGravaCnpj(Database &db, IShell *principal, QWidget *parent)
         m_link->setEnabled(false);
         close();
     });
-    m_exportacao.aoGerar = [this](const QString &alvo, int kb) { mostraResultado(alvo, kb); };
+    m_exportacao.aoGerar = [this](const QString &alvo, int kb) {
+        if (aoEntregar)
+            aoEntregar(m_empresaSelecionada, alvo);
+        mostraResultado(alvo, kb);
+    };
 }
 
 TFrmGravaCnpj::~TFrmGravaCnpj() = default;

@@ -41,6 +41,12 @@ public:
     // backup command by default, when the program has one.
     std::function<void()> executaBackup;
 
+    // Runs once a company's delivery file is written and checked (the
+    // program's overview records it).
+    std::function<void(const QString &empresa, const QString &arquivo)> aoEntregar;
+    // The export procedure, for the hooks the program adds to it.
+    ExportaQuestionario &exportacao() { return m_exportacao; }
+
     void BtnGravarClick();
 
     QTreeWidget *GrdEmpresas() const { return m_grid; }

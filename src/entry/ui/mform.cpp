@@ -631,7 +631,9 @@ bool TmForm::fecha()
         } catch (const DbError &e) {
             CaixaErro(e.message());
         }
-        dm->GravaDataSet(dm->QryCad);
+        if (dm->GravaDataSet(dm->QryCad))
+            m_host.marcaGravada(dm->QryCad->asString(QStringLiteral("EMPRESA")),
+                                dm->QryCad->asString(QStringLiteral("MARCAERRO")));
     }
     if (m_formAtual && m_formAtual->justificativaPendente())
         return false;

@@ -18,6 +18,8 @@
 #include <QRegularExpression>
 #include <QShortcut>
 #include <QPushButton>
+#include <QStyle>
+#include <QFontMetrics>
 #include <QTableView>
 #include <QTimer>
 #include <QTreeWidget>
@@ -222,8 +224,15 @@ void TFrmPainelEmpresas::montaTela()
     m_tabela->verticalHeader()->hide();
     m_tabela->verticalHeader()->setDefaultSectionSize(m_tabela->fontMetrics().height() + 6);
     m_tabela->horizontalHeader()->setSectionResizeMode(ModeloEmpresas::Razao, QHeaderView::Stretch);
-    m_tabela->setColumnWidth(ModeloEmpresas::Cnpj, 150);
-    m_tabela->setColumnWidth(ModeloEmpresas::Situacao, 175);
+    // The CNPJ and every state's name show whole, whatever the font.
+    const QFontMetrics medida = m_tabela->fontMetrics();
+    const int margem = 2 * m_tabela->style()->pixelMetric(QStyle::PM_HeaderMargin) + 12;
+    int larguraSituacao = 0;
+    for (office::Estado e : office::estados())
+        larguraSituacao = qMax(larguraSituacao, medida.horizontalAdvance(office::nomeEstado(e)));
+    m_tabela->setColumnWidth(ModeloEmpresas::Cnpj,
+                             medida.horizontalAdvance(QStringLiteral("00.000.000/0000-00")) + margem);
+    m_tabela->setColumnWidth(ModeloEmpresas::Situacao, larguraSituacao + margem);
     for (int c : {ModeloEmpresas::Erros, ModeloEmpresas::Confirmar, ModeloEmpresas::Justificar})
         m_tabela->setColumnWidth(c, 66);
     m_tabela->setColumnWidth(ModeloEmpresas::Alteracao, 120);

@@ -1,9 +1,11 @@
 // Every window on a 1024 x 768 screen: the main window with each chapter of
 // the questionnaire, and each dialog. Nothing may sit outside its window,
 // no window may be larger than the screen, and no chapter may need a
-// sideways scroll bar. With QOV_SCREENSHOTS set to a folder, each window is
-// also saved there as PNG.
+// sideways scroll bar. Each window but the few without help opens a section
+// of the built help file on F1. With QOV_SCREENSHOTS set to a folder, each
+// window is also saved there as PNG.
 #include "../../company/ui/main_window_fixture.h"
+#include "build_paths.h"
 
 #include "activity/ui/cnae_table_dialog.h"
 #include "app/ui/about_box.h"
@@ -11,6 +13,7 @@
 #include "app/ui/help_window.h"
 #include "app/ui/msg_box_dlg.h"
 #include "app/ui/splash.h"
+#include "base/help_topics.h"
 #include "company/company_registry.h"
 #include "company/ui/abre_cnpj_dialog.h"
 #include "company/ui/novo_cnpj_dialog.h"
@@ -84,18 +87,36 @@ void expectFits(QWidget *window, const std::string &name)
     }
 }
 
+// The section F1 opens in the window is one of the built help file.
+void expectHelpSection(const QObject *window, const std::string &name)
+{
+    static help::HelpFile file;
+    if (file.path().isEmpty()) {
+        const QString path =
+            help::findFile({QStringLiteral(QOV_BINARY_DIR "/docs")}, QStringLiteral("2024"));
+        ASSERT_TRUE(file.load(path)) << "no help file: " << path.toStdString();
+    }
+    const QString anchor = help::anchorOf(window);
+    EXPECT_FALSE(anchor.isEmpty()) << name << " opens no help section";
+    EXPECT_TRUE(file.hasAnchor(anchor)) << name << ": no section " << anchor.toStdString();
+}
+
+enum class Ajuda { Com, Sem };
+
 // A dialog as the program shows it: laid out, on screen, at its own size.
-void expectDialogFits(QWidget *dialog, const std::string &name)
+void expectDialogFits(QWidget *dialog, const std::string &name, Ajuda ajuda = Ajuda::Com)
 {
     dialog->show();
     settle();
     expectFits(dialog, name);
+    if (ajuda == Ajuda::Com)
+        expectHelpSection(dialog, name);
     dialog->hide();
 }
 
 using ScreenFitTest = MainWindowTest;
 
-TEST_F(ScreenFitTest, EveryWindowAndChapterFits1024x768)
+TEST_F(ScreenFitTest, EveryWindowAndChapterFits1024x768AndOpensItsHelp)
 {
     ASSERT_TRUE(criaEmpresa(*dm, "12345678", "0001", "95", "Alfa Serviços"));
     dm->fechaEmpresa();
@@ -124,6 +145,7 @@ TEST_F(ScreenFitTest, EveryWindowAndChapterFits1024x768)
         const std::string name =
             "topico_" + std::to_string(topic) + "_" + chapter->className().toStdString();
         expectFits(w.get(), name);
+        expectHelpSection(chapter, name);
         if (QScrollArea *box = chapter->scrollBox()) {
             EXPECT_LE(box->widget()->minimumSizeHint().width(), box->viewport()->width()) << name;
             EXPECT_FALSE(box->horizontalScrollBar()->isVisible()) << name;
@@ -164,14 +186,14 @@ TEST_F(ScreenFitTest, EveryWindowAndChapterFits1024x768)
     office::TFrmPainelEmpresas painel(*dm, w.get());
     expectDialogFits(&painel, "painel_empresas");
     TFrmAjuda ajuda(w.get());
-    expectDialogFits(&ajuda, "ajuda");
+    expectDialogFits(&ajuda, "ajuda", Ajuda::Sem);
     TFrmsobresistema sobre(w.get());
-    expectDialogFits(&sobre, "sobre");
+    expectDialogFits(&sobre, "sobre", Ajuda::Sem);
     TFrmsplash splash;
-    expectDialogFits(&splash, "splash");
+    expectDialogFits(&splash, "splash", Ajuda::Sem);
     TMsgBoxDlg msg(w.get());
     msg.prepara("CNAE", "Confirma a atividade?", 2, 0x4009);
-    expectDialogFits(&msg, "mensagem");
+    expectDialogFits(&msg, "mensagem", Ajuda::Sem);
 }
 
 } // namespace

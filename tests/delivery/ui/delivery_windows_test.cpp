@@ -9,6 +9,8 @@
 #include "delivery/transmissor.h"
 #include "delivery/ui/frm_grava_cnpj.h"
 #include "delivery/ui/transmissao_windows.h"
+#include "base/contexto_pesquisa.h"
+#include "office/situacao_empresas.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -407,6 +409,13 @@ TEST_F(ExportWindowTest, TheMainWindowsDeliveryCommandOpensTheExportWindow)
             legenda = w->LblCnpjs()->text();
             linhas = w->GrdEmpresas()->topLevelItemCount();
             EXPECT_EQ(principal.ModoGravacao, 'I');
+            // The refused company, then the clean one written.
+            w->escolhePasta = [this] { return out.path(); };
+            w->discoRemovivelOcupado = [](const QString &) { return false; };
+            seleciona(*w, 1);
+            w->BtnGravarClick();
+            seleciona(*w, 0);
+            w->BtnGravarClick();
             w->reject();
         }
     });
@@ -415,5 +424,28 @@ TEST_F(ExportWindowTest, TheMainWindowsDeliveryCommandOpensTheExportWindow)
     EXPECT_EQ(legenda, "Escolha o CNPJ que será transmitido via Internet");
     EXPECT_EQ(linhas, 2);
     EXPECT_EQ(principal.ModoGravacao, ' ');
+
+    // The program's hooks tell what keeps a company back, and record the file
+    // written and the marks of the windows for the office overview.
+    const QString pacote = out.filePath("SPQOVXX2400-12345678000195.pck");
+    EXPECT_EQ(recorder.texts(),
+              QStringList({"Há pendências para o Cnpj selecionado: 87654321.\r"
+                           "Não será possível efetuar a Gravação.\r"
+                           "Execute \"Verificar Pendências\" para ver o que está pendente.",
+                           "Questionário 12345678, gravado com sucesso!"}));
+    office::SituacaoEmpresa s;
+    ASSERT_TRUE(office::leSituacao(dm.DbQov, "12345678", &s));
+    EXPECT_EQ(s.arquivoEntrega, pacote);
+    EXPECT_EQ(s.estado, office::Estado::ArquivoGravado);
+
+    contexto().ListaErros().clear();
+    contexto().ListaErros().add("Erro 100 - ...", ImageErro, 1);
+    contexto().ListaErros().add("Erro 297 - ...", ImageJustifica, 2);
+    contexto().ListaErros().add("Erro 298 - ...", ImageJustifica, 3);
+    principal.host().marcaGravada("87654321", "E");
+    contexto().ListaErros().clear();
+    ASSERT_TRUE(office::leSituacao(dm.DbQov, "87654321", &s));
+    EXPECT_EQ(s.estado, office::Estado::ComErros);
+    EXPECT_EQ(office::descricaoPendencias(s), "Pendentes: 1 erro e 2 mensagens a justificar.");
     LimpaBancoPadrao();
 }

@@ -100,6 +100,14 @@ TEST_F(PainelTest, FiltersByStateAndTextSortsAndCountsEachState)
     estado->setCurrentIndex(0);
     EXPECT_EQ(raizesVisiveis().size(), 9);
 
+    // Every state's name and the CNPJ show whole in their columns.
+    const QFontMetrics medida = painel->tabela()->fontMetrics();
+    for (Estado e : office::estados())
+        EXPECT_GE(painel->tabela()->columnWidth(office::ModeloEmpresas::Situacao),
+                  medida.horizontalAdvance(office::nomeEstado(e)) + 12);
+    EXPECT_GE(painel->tabela()->columnWidth(office::ModeloEmpresas::Cnpj),
+              medida.horizontalAdvance("00.000.000/0000-00") + 12);
+
     // A click on the "Situação" heading sorts by state; another, the other way.
     QHeaderView *cabecalho = painel->tabela()->horizontalHeader();
     const int x = cabecalho->sectionViewportPosition(office::ModeloEmpresas::Situacao) + 10;
