@@ -257,7 +257,7 @@ bool TBackup::GeraBackup(const QString &destino)
         area = propria.get();
     }
     const bool ok = gera(destino, *area);
-    removeWorkCopies(area->db(), copiasBackup());
+    area->clear();
     return ok;
 }
 
@@ -324,6 +324,8 @@ bool TBackup::gera(const QString &destinoEscolhido, WorkArea &area)
     const QString construcao = workFileBeside(arquivoTmp) + QStringLiteral(".novo");
     try {
         TZLBArchive archive;
+        // A scratch archive: only the copy at the destination goes to the disk.
+        archive.setDurable(false);
         archive.createArchive(construcao);
         const QDir pastaCopias(trabalho.directory());
         QStringList membros;

@@ -306,9 +306,9 @@ bool ExportaQuestionario::ConfereTabelas()
 
 void ExportaQuestionario::ApagaCopias()
 {
-    // Without an area no copy was made.
+    // Without an area no copy was made; the area holds nothing but this export's files.
     if (WorkArea *area = m_area ? m_area : m_areaPropria.get())
-        removeWorkCopies(area->db(), workCopyNames(kPrefixo, TabelasQuestionario()));
+        area->clear();
 }
 
 bool ExportaQuestionario::confereCopiasCompactadas()

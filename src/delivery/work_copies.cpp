@@ -127,6 +127,21 @@ WorkArea::~WorkArea()
     m_db.disconnect();
 }
 
+void WorkArea::clear()
+{
+    m_db.disconnect();
+    const QDir dir(path());
+    for (const QFileInfo &entry :
+         dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System |
+                           QDir::NoDotAndDotDot)) {
+        if (entry.isDir() && !entry.isSymLink())
+            QDir(entry.filePath()).removeRecursively();
+        else
+            QFile::remove(entry.filePath());
+    }
+    m_db.connect();
+}
+
 void copyCompanyTables(Database &source, Database &work, const QStringList &tables,
                        const QString &prefix, const QString &empresa, CopyDescriptor descriptor)
 {

@@ -42,6 +42,9 @@ public:
 
     QString path() const { return m_db.directory(); }
     Database &db() { return m_db; }
+    // Lets go of every copy and removes everything the folder holds: one new
+    // connection instead of a detach per table.
+    void clear();
 
 private:
     std::unique_ptr<QTemporaryDir> m_own;
