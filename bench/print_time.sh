@@ -1,7 +1,9 @@
 #!/bin/sh
 # Whole-command time of `qov print` writing the filled questionnaire (all
-# eight reports) as PDF, over several runs, with the file's size; beside it
-# the time of `qov get` on the same company (opening the data folder alone).
+# eight reports) as PDF, paired with its floor: a bare Qt Gui program writing
+# a PDF of as many pages, one line of text each. Both run one after the other
+# in every round; printed are the medians and the median of the paired
+# ratios, with the time of `qov get` on the same company beside them.
 # Usage: bench/print_time.sh [build/qov] [runs]
 set -eu
 qov=${1:-build/qov}
@@ -24,19 +26,53 @@ for f in InfCad InfEmp InfReg; do
 done
 "$qov" set 11222333 "$@" >/dev/null
 
-median() {
-    sort -n | awk '{ v[NR] = $1 } END { printf "median %d ms (min %d, max %d) over %d runs", v[int((NR + 1) / 2)], v[1], v[NR], NR }'
+"$qov" print 11222333 --pdf "$home/q.pdf" >/dev/null 2>&1
+pages=$(pdfinfo "$home/q.pdf" 2>/dev/null | sed -n 's/^Pages: *//p')
+pages=${pages:-11}
+cat >"$home/bare_pdf.cpp" <<'CPP'
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPdfWriter>
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    QPdfWriter pdf(QString::fromLocal8Bit(argv[1]));
+    QPainter p(&pdf);
+    const int pages = atoi(argv[2]);
+    for (int i = 0; i < pages; ++i) {
+        if (i)
+            pdf.newPage();
+        p.drawText(QPointF(400, 400), QStringLiteral("Página %1").arg(i + 1));
+    }
+    return 0;
 }
-timed() {
-    i=0
-    while [ "$i" -lt "$runs" ]; do
-        start=$(date +%s%3N)
-        "$@" >/dev/null 2>&1
-        end=$(date +%s%3N)
-        echo $((end - start))
-        i=$((i + 1))
-    done
-}
-echo "qov print (8 reports, PDF): $(timed "$qov" print 11222333 --pdf "$home/q.pdf" | median)"
-echo "qov get (baseline):         $(timed "$qov" get 11222333 RAZAO | median)"
-echo "PDF: $(wc -c <"$home/q.pdf") bytes, $(pdfinfo "$home/q.pdf" 2>/dev/null | sed -n 's/^Pages: *//p') pages"
+CPP
+# shellcheck disable=SC2046
+g++ -O2 -fPIC "$home/bare_pdf.cpp" -o "$home/bare_pdf" $(pkg-config --cflags --libs Qt6Gui)
+QT_QPA_PLATFORM=offscreen "$home/bare_pdf" "$home/b.pdf" "$pages"
+
+ms() { date +%s%3N; }
+echo "load average: $(cut -d' ' -f1 /proc/loadavg)"
+i=0
+while [ "$i" -lt "$runs" ]; do
+    s=$(ms); QT_QPA_PLATFORM=offscreen "$home/bare_pdf" "$home/b.pdf" "$pages"; e=$(ms)
+    bare=$((e - s))
+    s=$(ms); "$qov" print 11222333 --pdf "$home/q.pdf" >/dev/null 2>&1; e=$(ms)
+    printed=$((e - s))
+    s=$(ms); "$qov" get 11222333 RAZAO >/dev/null 2>&1; e=$(ms)
+    echo "$printed $bare $((e - s))"
+    i=$((i + 1))
+done | awk -v pages="$pages" '
+    function median(a, n,   i, j, t) {
+        for (i = 2; i <= n; i++) for (j = i; j > 1 && a[j - 1] > a[j]; j--) { t = a[j]; a[j] = a[j - 1]; a[j - 1] = t }
+        return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
+    }
+    { p[NR] = $1; b[NR] = $2; g[NR] = $3; q[NR] = $1 / ($2 > 0 ? $2 : 1) }
+    END {
+        printf "qov print (8 reports, %d pages, PDF): median %d ms\n", pages, median(p, NR)
+        printf "bare Qt Gui PDF of %d pages:          median %d ms\n", pages, median(b, NR)
+        printf "qov get (baseline):                   median %d ms\n", median(g, NR)
+        printf "print / bare PDF: median of %d paired ratios %.2fx\n", NR, median(q, NR)
+    }'
+echo "load average: $(cut -d' ' -f1 /proc/loadavg)"
+echo "PDF: $(wc -c <"$home/q.pdf") bytes, $pages pages"

@@ -1,5 +1,6 @@
 // qov print: the questionnaire (filled or blank, all chapters or a choice)
-// or the error report of a company, as a PDF file.
+// or the error report of a company, as a PDF file. This file is the module
+// qov-print.so, which qov loads for this command alone (see print_command.h).
 #include "cli/batch_commands.h"
 #include "cli/cli.h"
 #include "cli/print_command.h"
@@ -12,6 +13,12 @@
 #include "reports/questionnaire_reports.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
+
+#include <fontconfig/fontconfig.h>
+#include <malloc.h>
+
+#include <thread>
 
 namespace qov::cli
 {
@@ -43,6 +50,24 @@ private:
     ContextoPesquisa *m_plain = nullptr;
 };
 
+// Reading the font configuration and caches is the longest step before the
+// first page; it runs beside the application's start and the data folder's
+// opening, and drawing waits for it (the font database then finds it done).
+struct FontWarmup {
+    std::thread thread;
+    ~FontWarmup()
+    {
+        if (thread.joinable())
+            thread.join();
+    }
+} g_fontWarmup;
+
+void esperaFontes()
+{
+    if (g_fontWarmup.thread.joinable())
+        g_fontWarmup.thread.join();
+}
+
 // Every registered company's questionnaire as "Questionario_<root>.pdf" in DIR.
 int imprimeTodas(Context &ctx, const QString &dir, quint32 mask)
 {
@@ -54,6 +79,7 @@ int imprimeTodas(Context &ctx, const QString &dir, quint32 mask)
         TDmquestionario dm;
         dm.start(ctx.home);
         const QString pasta = QFileInfo(dir).absoluteFilePath();
+        esperaFontes();
         office::Lote lote(ctx.home, office::empresasCadastradas(dm.DbQov),
                           office::acaoImpressao(pasta, [&dm, mask](const QString &empresa,
                                                                    const QString &arquivo) {
@@ -130,8 +156,10 @@ int runPrint(Context &ctx)
         if (errors) {
             dm.QryJust->close();
             ExecutaCritica(*dm.QryCad, *dm.QryEmp, *dm.QryReg);
+            esperaFontes();
             reports::GravaErrosPdf(dm.DbQov, root, contexto().ListaErros().captions(), pc, pdf);
         } else {
+            esperaFontes();
             reports::GravaQuestionarioPdf(dm, root, mask, pc, pdf);
         }
     } catch (const DbError &e) {
@@ -144,7 +172,40 @@ int runPrint(Context &ctx)
     return ExitOk;
 }
 
-QOV_COMMAND("print", kPrintCommandUsage, runPrint);
+// The offscreen platform's remark about a missing runtime folder is no news
+// for a command-line user.
+QtMessageHandler g_previousHandler = nullptr;
+void withoutRuntimeDirRemark(QtMsgType type, const QMessageLogContext &context,
+                             const QString &message)
+{
+    if (message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR")))
+        return;
+    if (g_previousHandler)
+        g_previousHandler(type, context, message);
+}
+
 
 } // namespace
 } // namespace qov::cli
+
+// The reports need the font database, which only a GUI application has; it
+// runs on the offscreen platform, with or without a display.
+extern "C" __attribute__((visibility("default"))) QCoreApplication *
+qovPrintApplication(int &argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Drawing the pages allocates and frees many large blocks; kept in the
+    // heap instead of being mapped and unmapped each time, they cost a tenth
+    // of the command's time less.
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 128 << 20);
+    qov::cli::g_previousHandler = qInstallMessageHandler(qov::cli::withoutRuntimeDirRemark);
+    // The locale is set (qov did) before this thread reads the configuration.
+    qov::cli::g_fontWarmup.thread = std::thread([] { FcInit(); });
+    return new QGuiApplication(argc, argv);
+}
+
+extern "C" __attribute__((visibility("default"))) int qovPrintRun(qov::cli::Context &ctx)
+{
+    return qov::cli::runPrint(ctx);
+}

@@ -1,5 +1,6 @@
 #include "cli/cli.h"
 #include "cli/manpage.h"
+#include "cli/print_command.h"
 #include "data/database.h"
 
 #include "base/messages.h"
@@ -8,9 +9,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLocale>
-#ifdef QOV_CLI_DRAWS_TEXT
-#include <QGuiApplication>
-#endif
 
 #include <cstdio>
 #include <cstring>
@@ -44,50 +42,18 @@ static void printUsage(QTextStream &to)
     to.flush();
 }
 
-#ifdef QOV_CLI_DRAWS_TEXT
-// The offscreen platform's remark about a missing runtime folder is no news
-// for a command-line user.
-static QtMessageHandler g_previousHandler = nullptr;
-static void withoutRuntimeDirRemark(QtMsgType type, const QMessageLogContext &context,
-                                    const QString &message)
-{
-    if (message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR")))
-        return;
-    if (g_previousHandler)
-        g_previousHandler(type, context, message);
-}
-
-// Whether the command draws text (the reports need the font database, which
-// only a GUI application has; it runs on the offscreen platform, no display).
-static bool drawsText(int argc, char **argv)
-{
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--home") == 0) {
-            ++i;
-            continue;
-        }
-        if (std::strncmp(argv[i], "--", 2) == 0)
-            continue;
-        return std::strcmp(argv[i], "print") == 0;
-    }
-    return false;
-}
-#endif
 
 int main(int argc, char **argv)
 {
+    // Set before any thread of the command starts (printing starts some early).
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     std::unique_ptr<QCoreApplication> application;
-#ifdef QOV_CLI_DRAWS_TEXT
-    if (drawsText(argc, argv)) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        g_previousHandler = qInstallMessageHandler(withoutRuntimeDirRemark);
-        application = std::make_unique<QGuiApplication>(argc, argv);
-    }
-#endif
+    // Printing draws: its module brings the application it needs.
+    if (isPrintCommand(argc, argv))
+        application.reset(createPrintApplication(argc, argv));
     if (!application)
         application = std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication &app = *application;
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     QTextStream out(stdout);
     QTextStream err(stderr);
     out.setEncoding(QStringConverter::Utf8);

@@ -19,9 +19,10 @@ root="$work/root"
 control=$(dpkg-deb -f "$deb")
 grep -q '^Depends:.*libqt6widgets6' <<<"$control" || fail "Depends does not name the Qt runtime: $control"
 
-for f in usr/bin/qovinf usr/bin/qov usr/libexec/qovaria2024/qov-print; do
+for f in usr/bin/qovinf usr/bin/qov; do
   [ -x "$root/$f" ] || fail "$f missing"
 done
+[ -s "$root/usr/lib/qovaria2024/qov-print.so" ] || fail "usr/lib/qovaria2024/qov-print.so missing"
 for f in usr/share/applications/qovaria2024.desktop \
          usr/share/icons/hicolor/48x48/apps/qovaria2024.png \
          usr/share/icons/hicolor/256x256/apps/qovaria2024.png \
@@ -58,8 +59,9 @@ while read -r line; do
   grep -qxF -- "$line" "$work/man.txt" || fail "manual page lacks: $line"
 done < <(sed -n 's/^  //p' "$work/help.txt")
 
-# qov print hands over to the installed printing program.
-run "$root/usr/bin/qov" --home "$work/data" print --blank --pdf "$work/blank.pdf" >/dev/null || fail "qov print --blank"
+# qov print loads the installed printing module and draws without a display.
+run env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/usr/bin/qov" --home "$work/data" \
+  print --blank --pdf "$work/blank.pdf" >/dev/null || fail "qov print --blank"
 [ "$(head -c 5 "$work/blank.pdf" 2>/dev/null)" = "%PDF-" ] || fail "qov print --blank wrote no PDF"
 
 # The installed program finds its help file and reads a section the windows open.

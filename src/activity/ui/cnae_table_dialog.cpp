@@ -1,5 +1,7 @@
 #include "activity/ui/cnae_table_dialog.h"
 
+#include "base/ui/button_row.h"
+
 #include "activity/cnae_search.h"
 #include "base/help_topics.h"
 #include "base/messages.h"
@@ -64,17 +66,11 @@ TfrmCnae::TfrmCnae(QWidget *parent) : QDialog(parent)
     m_lblNenhum->hide();
     v->addWidget(m_lblNenhum, 1);
 
-    auto *bottom = new QHBoxLayout;
-    bottom->addStretch(1);
-    auto *ok = new QPushButton(QStringLiteral("&OK"), this);
-    ok->setObjectName(QStringLiteral("btnOk"));
-    auto *cancel = new QPushButton(QStringLiteral("&Cancelar"), this);
-    cancel->setObjectName(QStringLiteral("btnCancelar"));
+    auto *ok = namedButton(QStringLiteral("&OK"), QStringLiteral("btnOk"), this);
+    auto *cancel = namedButton(QStringLiteral("&Cancelar"), QStringLiteral("btnCancelar"), this);
     ok->setAutoDefault(false);
     cancel->setAutoDefault(false);
-    bottom->addWidget(ok);
-    bottom->addWidget(cancel);
-    v->addLayout(bottom);
+    v->addLayout(rightAlignedRow({ok, cancel}));
 
     connect(ok, &QPushButton::clicked, this, [this] {
         if (!resultado().isEmpty())

@@ -1,5 +1,7 @@
 #include "activity/ui/pesq_cnae_dialog.h"
 
+#include "base/ui/button_row.h"
+
 #include "base/help_topics.h"
 #include "base/messages.h"
 #include "entry/ui/bold_label.h"
@@ -141,15 +143,11 @@ TfrmPesqCNAEDlg::TfrmPesqCNAEDlg(CnaeSearch &search, const QString &text, QWidge
     instr->setHtml(TPesqCNAE::instrucao());
     instr->setFocusPolicy(Qt::NoFocus);
     iv->addWidget(instr, 1);
-    auto *ib = new QHBoxLayout;
-    ib->addStretch(1);
-    auto *btnIniciar = new QPushButton(QStringLiteral("&Pesquisar"), m_pnlInicial);
-    btnIniciar->setObjectName(QStringLiteral("btnIniciar"));
-    auto *btnVoltar = new QPushButton(QStringLiteral("&Voltar"), m_pnlInicial);
-    btnVoltar->setObjectName(QStringLiteral("btnVoltar"));
-    ib->addWidget(btnIniciar);
-    ib->addWidget(btnVoltar);
-    iv->addLayout(ib);
+    auto *btnIniciar =
+        namedButton(QStringLiteral("&Pesquisar"), QStringLiteral("btnIniciar"), m_pnlInicial);
+    auto *btnVoltar =
+        namedButton(QStringLiteral("&Voltar"), QStringLiteral("btnVoltar"), m_pnlInicial);
+    iv->addLayout(rightAlignedRow({btnIniciar, btnVoltar}));
     m_area->addWidget(m_pnlInicial);
 
     m_model = new CnaeResultModel(search, this);

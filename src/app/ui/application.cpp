@@ -5,12 +5,15 @@
 #include "app/ui/qt_messages.h"
 #include "app/ui/single_instance.h"
 #include "app/ui/splash.h"
+#include "activity/cnae_search.h"
 #include "base/messages.h"
 #include "base/settings.h"
 #include "data/data_folder.h"
+#include "data/database.h"
 #include "data/db_error.h"
 #include "data/db_utils.h"
 #include "data/dmquestionario.h"
+#include "data/key_warmup.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -18,7 +21,12 @@
 #include <QLocale>
 #include <QTimer>
 #include <QTranslator>
+
+#include <fontconfig/fontconfig.h>
+
+#include <clocale>
 #include <cstdio>
+#include <thread>
 #include <unistd.h>
 #include <ctime>
 
@@ -52,13 +60,49 @@ void marca(const char *etapa)
             resident = 0;
         std::fclose(statm);
     }
-    std::fprintf(stderr, "startup-probe %s main=%lld epoch=%lld cpu=%lld rss=%ld\n", etapa,
+    // keys: table keys derived so far (the data folder's should be one).
+    std::fprintf(stderr, "startup-probe %s main=%lld epoch=%lld cpu=%lld rss=%ld keys=%d\n", etapa,
                  static_cast<long long>(relogio().elapsed()),
                  static_cast<long long>(QDateTime::currentMSecsSinceEpoch()),
                  static_cast<long long>(std::clock() * 1000 / CLOCKS_PER_SEC),
-                 resident * (sysconf(_SC_PAGESIZE) / 1024));
+                 resident * (sysconf(_SC_PAGESIZE) / 1024), Database::keyDerivationCount());
     std::fflush(stderr);
 }
+
+// Reading the font configuration is the longest step of the splash's first
+// paint; it runs beside the connection to the display, and the splash waits
+// for it (the font database then finds it done).
+struct LeituraDasFontes {
+    std::thread thread;
+    ~LeituraDasFontes() { aguarda(); }
+    void aguarda()
+    {
+        if (thread.joinable())
+            thread.join();
+    }
+};
+LeituraDasFontes &leituraDasFontes()
+{
+    static LeituraDasFontes leitura;
+    return leitura;
+}
+
+// Work done on a thread of its own beside the start; waited for before its
+// result is used, and at the latest when the start ends.
+class TarefaParalela
+{
+public:
+    template <class F> explicit TarefaParalela(F &&f) : m_thread(std::forward<F>(f)) {}
+    ~TarefaParalela() { aguarda(); }
+    void aguarda()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+private:
+    std::thread m_thread;
+};
 
 void trazParaFrente(QWidget *janela)
 {
@@ -90,6 +134,18 @@ int executaPrograma()
     }
 
     marca("instancia");
+    // The tables' key is derived while the splash and the main window are
+    // built (neither touches the database).
+    KeyWarmup chave(pasta, settings::tablePassword());
+    // The CNAE list that the hidden lookup window holds, read meanwhile from
+    // the data folder (on the first start it is copied there later, and read then).
+    TarefaParalela listaCnae([pasta] {
+        try {
+            sharedCnaeList(pasta);
+        } catch (...) {
+        }
+    });
+    leituraDasFontes().aguarda();
     TFrmsplash splash;
     splash.mostra();
     marca("splash");
@@ -103,6 +159,7 @@ int executaPrograma()
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     marca("janela");
 
+    chave.wait();
     TDmquestionario dm;
     dm.setHoldsCompanyLock(true);
     try {
@@ -116,6 +173,7 @@ int executaPrograma()
     }
 
     // The CNAE lookup window, created hidden, when the program has it.
+    listaCnae.aguarda();
     if (janela.features().criaPesquisaCnae)
         janela.features().criaPesquisaCnae(janela);
 
@@ -195,6 +253,10 @@ int runDesktopProgram(int argc, char **argv)
 {
     relogio().start();
     localeBrasileiroPadrao();
+    // The application sets the user's locale as it starts; set first, it does
+    // not change under the thread reading the font configuration.
+    std::setlocale(LC_ALL, "");
+    leituraDasFontes().thread = std::thread([] { FcInit(); });
     QovApplication app(argc, argv);
     instalaTraducoesQt();
     return executaPrograma();

@@ -3,6 +3,7 @@
 #include "activity/ui/mcad004.h"
 #include "app/ui/frm_qov_inf.h"
 #include "backup/ui/backup_commands.h"
+#include "base/ui/shell.h"
 #include "company/ui/shell_integration.h"
 #include "data/dmquestionario.h"
 #include "delivery/ui/delivery_features.h"
@@ -20,7 +21,7 @@ void installFeatures(ShellFeatures &features)
     installCompanyFeatures(features);
     installBackupFeatures(features); // after the company hooks: wraps the new-company one
     installJustificationWindows([](IJanelaJustificativa *j) {
-        if (TFrmQovInf *w = FrmQovInf())
+        if (auto *w = dynamic_cast<TFrmQovInf *>(shell()))
             w->setJanelaJustificativa(j);
     });
     installReportFeatures(features);

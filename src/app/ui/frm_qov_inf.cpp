@@ -61,7 +61,6 @@ const char *const kTituloLista = " Lista de Erros";
 
 namespace
 {
-TFrmQovInf *g_janela = nullptr;
 
 const QString kNenhumErro = QStringLiteral("Nenhum Erro Encontrado!");
 const QString kExibirLista = QStringLiteral("Exibir Lista de Erros");
@@ -123,7 +122,7 @@ const DefComando kComandos[TFrmQovInf::NumCmds] = {
     {"MnPerfuntasFrequentes", "FAQ - Perguntas frequentes", nullptr, "FAQ - Perguntas frequentes",
      nullptr, false},
     {"mnSobre", "&Sobre o Programa...", nullptr, "Sobre o Programa", "help-about", true},
-    {"mnPainelEmpresas", "Painel das &Empresas", nullptr, "Painel das Empresas", nullptr, false},
+    {"mnPainelEmpresas", "&Painel das Empresas", nullptr, "Painel das Empresas", nullptr, false},
 };
 
 // The documents shipped beside the program.
@@ -146,18 +145,12 @@ const char *documentoDe(TFrmQovInf::Cmd cmd)
 }
 } // namespace
 
-TFrmQovInf *FrmQovInf()
-{
-    return g_janela;
-}
-
 TFrmQovInf::TFrmQovInf(QWidget *parent) : TFormFrame(parent), m_erros(std::make_unique<ErrorList>())
 {
     Ampulheta ampulheta;
     setObjectName(QStringLiteral("FrmQovInf"));
     resize(700, 473);
     setWindowIcon(iconeShell(QStringLiteral("emblem-documents")));
-    g_janela = this;
     setShell(this);
 
     // 1. no pending operation; the background tile and the centred logo
@@ -219,8 +212,6 @@ TFrmQovInf::TFrmQovInf(QWidget *parent) : TFormFrame(parent), m_erros(std::make_
 
 TFrmQovInf::~TFrmQovInf()
 {
-    if (g_janela == this)
-        g_janela = nullptr;
     if (shell() == this)
         setShell(nullptr);
     help::setMostraAjuda(nullptr);

@@ -272,7 +272,4 @@ private:
     QAction *m_mnImprimirErros = nullptr;
 };
 
-// The main window while it exists (nullptr before and after).
-TFrmQovInf *FrmQovInf();
-
 } // namespace qov

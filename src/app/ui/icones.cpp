@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QHash>
+#include <QImageReader>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -22,16 +23,27 @@ void garanteRecursos()
 }
 } // namespace
 
+namespace {
+// The pictures are PNG files of our own: read as such, without asking every
+// image plugin of the system whether it knows the file (which loads them all).
+QPixmap lePng(const QString &caminho)
+{
+    QImageReader leitor(caminho, "png");
+    leitor.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(leitor.read());
+}
+} // namespace
+
 QIcon iconeShell(const QString &nome)
 {
     garanteRecursos();
-    return QIcon(QStringLiteral(":/shell/icons/%1-24.png").arg(nome));
+    return QIcon(lePng(QStringLiteral(":/shell/icons/%1-24.png").arg(nome)));
 }
 
 QPixmap imagemDialogo(const QString &nome)
 {
     garanteRecursos();
-    QPixmap p(QStringLiteral(":/shell/icons/%1-48.png").arg(nome));
+    QPixmap p = lePng(QStringLiteral(":/shell/icons/%1-48.png").arg(nome));
     return p.scaled(32, 32, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 

@@ -1,13 +1,14 @@
 #pragma once
 // One running copy per user and data folder: a lock file decides which copy
-// runs, and a local socket lets a second start ask the running copy to bring
-// its main window to the front.
+// runs, and a local socket in the temporary folder (a plain Unix socket, so
+// that the program needs no network library) lets a second start ask the
+// running copy to bring its main window to the front.
 #include <QLockFile>
 #include <QObject>
 #include <QString>
 #include <memory>
 
-class QLocalServer;
+class QSocketNotifier;
 
 namespace qov {
 
@@ -24,7 +25,7 @@ public:
 
     // Tries to become the running copy; false when another one runs.
     bool tornaPrincipal();
-    bool principal() const { return m_server != nullptr; }
+    bool principal() const { return m_lock != nullptr; }
 
     // From a second copy: asks the running one to raise its window; answers
     // whether it acknowledged within the time.
@@ -35,11 +36,14 @@ signals:
     void trazerAFrente();
 
 private:
+    QString socketPath() const;
     void atende();
+    void leDe(int fd, QSocketNotifier *notifier, const std::shared_ptr<QByteArray> &recebido);
 
     QString m_name;
     std::unique_ptr<QLockFile> m_lock;
-    QLocalServer *m_server = nullptr;
+    int m_server = -1;
+    QSocketNotifier *m_notifier = nullptr;
 };
 
 } // namespace qov

@@ -3,7 +3,6 @@
 #include "base/contexto_pesquisa.h"
 #include "base/help_topics.h"
 #include "base/messages.h"
-#include "base/settings.h"
 #include "base/ui/cursor_stack.h"
 #include "base/ui/shell.h"
 #include "base/ui/shell_features.h"
@@ -32,8 +31,7 @@ enum Coluna { ColEmpresa, ColSede, ColDv, ColRazao };
 
 TFrmGravaCnpj::TFrmGravaCnpj(Database &db, IShell *principal, QWidget *parent)
     : QDialog(parent), m_db(db), m_principal(principal),
-      m_exportacao(db, principal ? contexto().AnoReferencia()
-                                 : QString::fromLatin1(settings::AnoReferencia))
+      m_exportacao(db, contexto().AnoReferencia())
 {
     setObjectName(QStringLiteral("FrmGravaCnpj"));
     setWindowTitle(QStringLiteral("Gravação do Questionário para Entrega"));

@@ -482,27 +482,7 @@ TEST_F(ActivityChapterTest, MissingListIsReportedAndTheChapterStillOpens)
 }
 
 // The real main window: its toolbar follows the lock and it refuses to close.
-class ActivityChapterShellTest : public MainWindowTest
-{
-protected:
-    // The chapter reads the CNAE list and its synonyms from the data folder.
-    void preparaPasta() override
-    {
-        db.reset();
-        copyReferenceDataFiles(settings::referenceFolder(), home.path());
-    }
-    // A registered company's questionnaire in the main window's work area.
-    TmForm *abreQuestionario()
-    {
-        if (!criaEmpresa(*dm, "12345678", "0001", "95"))
-            return nullptr;
-        TmForm::setPresenter([this](TmForm *f) { w->mdiArea()->addSubWindow(f)->showMaximized(); });
-        auto *form = new TmForm(w->host());
-        TmForm::present(form);
-        TmForm::setPresenter({});
-        return QTest::qWaitForWindowExposed(w.get()) ? form : nullptr;
-    }
-};
+using ActivityChapterShellTest = QuestionnaireWindowTest;
 
 TEST_F(ActivityChapterShellTest, MainWindowLockedWhileActivityOneIsPending)
 {

@@ -42,24 +42,9 @@ public slots:
     void open(const QUrl &url) { urls << url; }
 };
 
-class HelpWindowTest : public MainWindowTest
+class HelpWindowTest : public QuestionnaireWindowTest
 {
 protected:
-    void preparaPasta() override
-    {
-        db.reset();
-        copyReferenceDataFiles(settings::referenceFolder(), home.path());
-    }
-    TmForm *abreQuestionario()
-    {
-        if (!criaEmpresa(*dm, "12345678", "0001", "95"))
-            return nullptr;
-        TmForm::setPresenter([this](TmForm *f) { w->mdiArea()->addSubWindow(f)->showMaximized(); });
-        auto *form = new TmForm(w->host());
-        TmForm::present(form);
-        TmForm::setPresenter({});
-        return QTest::qWaitForWindowExposed(w.get()) ? form : nullptr;
-    }
     // The heading at the top of the help text on screen.
     static QString headingOnScreen(TFrmAjuda *help)
     {

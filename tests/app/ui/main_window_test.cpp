@@ -126,6 +126,18 @@ TEST_F(ShellTest, TitleStatusBarAndImportCaption)
         ASSERT_GE(i, 0) << t.toStdString();
         EXPECT_FALSE(letras.contains(t.at(i + 1).toLower())) << t.toStdString();
         letras.insert(t.at(i + 1).toLower());
+        // Inside the menu, one letter picks one item (a letter given twice
+        // only moves between the items, even a disabled one). The survey's
+        // own captions share one letter, "o", and keep it.
+        QSet<QChar> itens;
+        for (QAction *item : a->menu()->actions()) {
+            const qsizetype j = item->text().indexOf('&');
+            if (j < 0 || item->isSeparator() || item->text() == "&Obter Recibo de Entrega")
+                continue;
+            const QChar letra = item->text().at(j + 1).toLower();
+            EXPECT_FALSE(itens.contains(letra)) << item->text().toStdString();
+            itens.insert(letra);
+        }
     }
 
     // The hint of the control under the mouse, "Pronto..." when there is none.

@@ -6,12 +6,18 @@
 
 #include "app/ui/frm_qov_inf.h"
 #include "base/error_focus.h"
+#include "base/settings.h"
+#include "company/company_registry.h"
 #include "critique/focus_lists.h"
 #include "data/db_utils.h"
 #include "data/dmquestionario.h"
+#include "data/reference_data.h"
 #include "entry/ui/mform.h"
 
 #include <QCoreApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
 
 #include <memory>
 
@@ -47,6 +53,29 @@ protected:
 
     std::unique_ptr<TFrmQovInf> w;
     std::unique_ptr<TDmquestionario> dm;
+};
+
+// The main window with the reference files in its data folder (the activity
+// chapter reads the CNAE list and its synonyms there) and a registered
+// company's questionnaire opened in its work area.
+class QuestionnaireWindowTest : public MainWindowTest
+{
+protected:
+    void preparaPasta() override
+    {
+        db.reset();
+        copyReferenceDataFiles(settings::referenceFolder(), home.path());
+    }
+    TmForm *abreQuestionario()
+    {
+        if (!criaEmpresa(*dm, "12345678", "0001", "95"))
+            return nullptr;
+        TmForm::setPresenter([this](TmForm *f) { w->mdiArea()->addSubWindow(f)->showMaximized(); });
+        auto *form = new TmForm(w->host());
+        TmForm::present(form);
+        TmForm::setPresenter({});
+        return QTest::qWaitForWindowExposed(w.get()) ? form : nullptr;
+    }
 };
 
 } // namespace qov::test
