@@ -62,6 +62,21 @@ def run(args, env=None, stdin_text=None, check=True):
     return elapsed, usage.ru_utime + usage.ru_stime
 
 
+def flushes(args, env):
+    """fsync and fdatasync calls of one run (None without strace)."""
+    if not shutil.which("strace"):
+        return None
+    with tempfile.NamedTemporaryFile("r", suffix=".strace") as out:
+        subprocess.run(["strace", "-f", "-c", "-e", "trace=fsync,fdatasync", "-o", out.name] + args,
+                       env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL)
+        for line in out.read().splitlines():
+            fields = line.split()
+            if fields and fields[-1] == "total":
+                return int(fields[3])
+    return 0
+
+
 def build_bare_core(work):
     src = os.path.join(work, "bare_core.cpp")
     exe = os.path.join(work, "bare_core")
@@ -165,6 +180,16 @@ def main():
             print(f"  {name:<22} {t:.2f} s elapsed ({n / t:.0f} companies/s), {c:.2f} s CPU; "
                   f"per company {t / n * 1000:.1f} ms = {t / n * 1000 / single:.3f}x one whole "
                   f"command ({c / n * 1000:.1f} ms CPU = {c / n * 1000 / single_cpu:.3f}x)")
+        if shutil.which("strace"):
+            print("flushes to disk (fsync + fdatasync) of one run:")
+            for name, argv in [("qov get", [qov, "get", ROOT, "RAZAO"]),
+                               ("qov export", [qov, "export", ROOT, "--dir", out, "--yes"]),
+                               ("qov backup", [qov, "backup", ROOT, "--dir", out, "--yes"]),
+                               ("qov restore", [qov, "restore", backup_file, "--yes"])]:
+                print(f"  {name:<22} {flushes(argv, env)}")
+                unmark()
+            for name, cmd, _, _ in batches:
+                print(f"  {name:<22} {flushes(cmd, env) / args.companies:.2f} per company")
         print(f"load average at end: {load()}")
     finally:
         if not os.environ.get("QOV_BENCH_KEEP"):

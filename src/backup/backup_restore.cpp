@@ -235,21 +235,33 @@ TBackup::TBackup(Database &db) : pastaTemp(pastaTmp()), m_db(db) {}
 
 bool TBackup::GeraBackup(const QString &destino)
 {
-    // The data folder's work copies are this backup's until it ends.
+    // One export, backup or restore of the data folder at a time; what
+    // stopped runs left in the data folder goes first.
     WorkCopiesLock copiasLock(m_db.directory());
     if (!copiasLock.acquire()) {
         CaixaErro(copiasLock.errorText());
         return false;
     }
-    m_db.releaseAll();
     removeWorkLeftovers(m_db);
-    const QStringList copias = copiasBackup();
-    const bool ok = gera(destino);
-    removeWorkCopies(m_db, copias);
+    // The copies are built in a private work folder: the caller's (a batch
+    // keeps one for every company) or one of this backup's own.
+    std::unique_ptr<WorkArea> propria;
+    WorkArea *area = areaDeTrabalho;
+    if (!area) {
+        try {
+            propria = std::make_unique<WorkArea>(m_db);
+        } catch (const DbError &) {
+            CaixaErro(QStringLiteral("Não foi possível copiar as tabelas do sistema"));
+            return false;
+        }
+        area = propria.get();
+    }
+    const bool ok = gera(destino, *area);
+    area->clear();
     return ok;
 }
 
-bool TBackup::gera(const QString &destinoEscolhido)
+bool TBackup::gera(const QString &destinoEscolhido, WorkArea &area)
 {
     if (Empresas.isEmpty())
         return false;
@@ -263,18 +275,18 @@ bool TBackup::gera(const QString &destinoEscolhido)
         CaixaErro(QStringLiteral("Unidade ou diretório não disponível"));
         return false;
     }
+    Database &trabalho = area.db();
     const QStringList copias = copiasBackup();
-    removeWorkCopies(m_db, copias);
-    m_db.releaseAll();
+    removeWorkCopies(trabalho, copias);
     try {
-        copyCompanyTables(m_db, tabelasBackup(), kPrefixo, empresa);
+        copyCompanyTables(m_db, trabalho, tabelasBackup(), kPrefixo, empresa);
     } catch (const DbError &) {
         CaixaErro(QStringLiteral("Não foi possível copiar as tabelas do sistema"));
         return false;
     }
     for (const QString &copia : copias) {
         try {
-            keepOnlyCompany(m_db, {copia}, empresa);
+            keepOnlyCompany(trabalho, {copia}, empresa);
         } catch (const DbError &) {
             CaixaErro(QStringLiteral("Não foi possível alterar a tabela ") + copia +
                       QStringLiteral(".dat"));
@@ -282,31 +294,20 @@ bool TBackup::gera(const QString &destinoEscolhido)
         }
     }
     ArquivoBackup = nomeArquivoBackup(textoAno(QString()), empresa);
-    m_db.releaseAll();
     const QDir tmp(pastaTemp);
     const QString arquivoTmp = tmp.filePath(ArquivoBackup);
-    // The plain-text dumps go to this process's own work folder, never into
-    // the data folder, and go as soon as the archive holds them.
-    const QString privada = privateWorkFolder(m_db.directory());
-    const QString pastaJson = privada.isEmpty() ? m_db.directory() : privada;
-    struct ApagaDumps {
-        QString pasta;
-        QStringList copias;
-        ~ApagaDumps()
-        {
-            for (const QString &c : copias)
-                QFile::remove(QDir(pasta).filePath(c + QStringLiteral(".json")));
-        }
-    } apagaDumps{pastaJson, copias};
+    // The plain-text dumps are written beside the copies in the private work
+    // folder, never into the data folder, and go with the copies.
     for (const QString &copia : copias) {
         try {
-            GravaTabelaJson(m_db, copia, pastaJson);
+            GravaTabelaJson(trabalho, copia);
         } catch (const DbError &e) {
             CaixaErro(e.message());
             return false;
         }
     }
-    m_db.releaseAll();
+    // Each copy is one complete file once detached.
+    trabalho.releaseAll();
 
     const QString alvo = QDir(destino).filePath(ArquivoBackup);
     const bool destinoETmp =
@@ -323,12 +324,13 @@ bool TBackup::gera(const QString &destinoEscolhido)
     const QString construcao = workFileBeside(arquivoTmp) + QStringLiteral(".novo");
     try {
         TZLBArchive archive;
+        // A scratch archive: only the copy at the destination goes to the disk.
+        archive.setDurable(false);
         archive.createArchive(construcao);
-        const QDir pastaDados(m_db.directory());
+        const QDir pastaCopias(trabalho.directory());
         QStringList membros;
         for (const QString &membro : membrosBackup())
-            membros << (membro.endsWith(QLatin1String(".json")) ? QDir(pastaJson).filePath(membro)
-                                                                 : pastaDados.filePath(membro));
+            membros << pastaCopias.filePath(membro);
         archive.addFiles(membros); // the archive is written once
         archive.closeArchive();
     } catch (const ZlbError &e) {

@@ -23,6 +23,7 @@ namespace qov
 {
 
 class ReferenceLookups;
+class WorkArea;
 class WorkCopiesLock;
 
 // The table files of a backup, in archive order: "InfCad.dat", "InfCad.idx", ...
@@ -85,13 +86,16 @@ public:
     QString pastaTemp;     // where the archive is built; pastaTmp() by default
     QString ArquivoBackup; // the file name, once known
     qint64 tamanhoArquivo = 0;
+    // The private folder of the work copies, kept by the caller (a batch
+    // keeps one for every company); without one, each backup makes its own.
+    WorkArea *areaDeTrabalho = nullptr;
 
     // Writes the backup of the chosen company into `destino`; every message is
     // shown here. Answers whether the file was written. No work copy stays.
     bool GeraBackup(const QString &destino);
 
 private:
-    bool gera(const QString &destino);
+    bool gera(const QString &destino, WorkArea &area);
     Database &m_db;
 };
 

@@ -394,7 +394,7 @@ void TZLBArchive::addFiles(const QStringList &fileNames)
     // The new archive is written once, beside the old one, and renamed over it
     // only when complete, so a failed addition leaves the previous file as it was.
     const QString archive = m_archiveName;
-    ReplacingFile out(archive);
+    ReplacingFile out(archive, m_durable);
     if (!out.open())
         throw ZlbError(UnableToOpen.arg(archive));
     quint32 crc = quint32(crc32(0, nullptr, 0));

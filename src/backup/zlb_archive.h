@@ -78,6 +78,10 @@ public:
     void setSavePaths(bool on) { m_savePaths = on; }
     bool recursePaths() const { return m_recursePaths; }
     void setRecursePaths(bool on) { m_recursePaths = on; }
+    // Whether a written archive reaches the disk before it takes its name (the
+    // default); off for a scratch archive that is flushed where it ends up.
+    bool durable() const { return m_durable; }
+    void setDurable(bool on) { m_durable = on; }
 
     bool openArchive(const QString &fileName);
     void createArchive(const QString &fileName);
@@ -109,6 +113,7 @@ private:
     bool m_checkCRC = false;
     bool m_savePaths = false;
     bool m_recursePaths = false;
+    bool m_durable = true;
 
     QString m_archiveName;
     TZLBTrailer m_trailer;

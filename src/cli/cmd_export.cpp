@@ -79,8 +79,8 @@ QString umaLinha(QString text)
 }
 
 // Exports one company; answers whether its file was written.
-bool exporta(Database &db, ExportConsole &console, const QString &empresa, const QString &pasta,
-             QString *arquivo, int *kb, QString *motivo)
+bool exporta(Database &db, WorkArea *area, ExportConsole &console, const QString &empresa,
+             const QString &pasta, QString *arquivo, int *kb, QString *motivo)
 {
     console.reinicia();
     const LinhaCadastro cad = leLinhaCadastro(db, empresa);
@@ -89,6 +89,7 @@ bool exporta(Database &db, ExportConsole &console, const QString &empresa, const
         return false;
     }
     ExportaQuestionario exportacao(db, QString::fromLatin1(settings::AnoReferencia));
+    exportacao.setWorkArea(area);
     exportacao.descrevePendencias = [&db](const QString &e) {
         return office::descricaoPendencias(db, e);
     };
@@ -149,7 +150,7 @@ int runExport(Context &ctx)
         if (!todas) {
             QString arquivo, motivo;
             int kb = 0;
-            const bool ok = exporta(db, console, empresa, alvo, &arquivo, &kb, &motivo);
+            const bool ok = exporta(db, nullptr, console, empresa, alvo, &arquivo, &kb, &motivo);
             if (!ok) {
                 if (!motivo.isEmpty() && console.primeira.isEmpty())
                     ctx.err << motivo << "\n";
@@ -167,6 +168,8 @@ int runExport(Context &ctx)
             while (st.step())
                 empresas << st.column(0).toString();
         }
+        // One private folder of work copies serves the whole batch.
+        WorkArea area(db);
         QStringList resumo;
         bool todasGravadas = true;
         Andamento andamento(ctx.err);
@@ -179,7 +182,7 @@ int runExport(Context &ctx)
             if (!trava.obtida()) {
                 resumo << e + QStringLiteral(";refused;") + trava.motivo();
                 todasGravadas = false;
-            } else if (exporta(db, console, e, alvo, &arquivo, &kb, &motivo)) {
+            } else if (exporta(db, &area, console, e, alvo, &arquivo, &kb, &motivo)) {
                 resumo << e + QStringLiteral(";ok;") + QDir::toNativeSeparators(arquivo);
             } else {
                 resumo << e + QStringLiteral(";refused;") + motivo;

@@ -6,6 +6,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -217,6 +218,7 @@ void Database::setDirectory(const QString &dir)
         disconnect();
     m_directory = QDir(dir).absolutePath();
     m_folderSalt.clear();
+    m_spellings.clear();
 }
 
 void Database::setPassword(const QByteArray &password)
@@ -240,12 +242,15 @@ void Database::connect()
     // through the super-journal beside it; it never holds a table itself. It
     // lies in this process's own work folder: a super-journal there is this
     // process's while it lives, and one a killed process left goes with its
-    // folder once no table's journal names it.
-    const QString privada = privateWorkFolder(m_directory);
-    const QByteArray mainFile =
-        (privada.isEmpty() ? QDir(m_directory).filePath(QStringLiteral(".qovmain"))
-                           : QDir(privada).filePath(QStringLiteral("qovmain")))
-            .toUtf8();
+    // folder once no table's journal names it. Work copies need no commit
+    // across files (nothing of theirs outlives a failure): theirs is in memory.
+    QByteArray mainFile = ":memory:";
+    if (!m_workCopies) {
+        const QString privada = privateWorkFolder(m_directory);
+        mainFile = (privada.isEmpty() ? QDir(m_directory).filePath(QStringLiteral(".qovmain"))
+                                      : QDir(privada).filePath(QStringLiteral("qovmain")))
+                       .toUtf8();
+    }
     if (sqlite3_open_v2(mainFile.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                         nullptr) != SQLITE_OK ||
         sqlite3_exec(db, "PRAGMA main.schema_version", nullptr, nullptr, nullptr) != SQLITE_OK) {
@@ -334,11 +339,28 @@ QString Database::resolveFileName(const QString &table) const
     const QString exact = table + QStringLiteral(".dat");
     if (QFileInfo::exists(QDir(m_directory).filePath(exact)))
         return table;
-    const QStringList files = QDir(m_directory).entryList({QStringLiteral("*.dat")}, QDir::Files);
-    for (const QString &f : files)
-        if (f.compare(exact, Qt::CaseInsensitive) == 0)
-            return f.left(f.size() - 4);
-    return QString();
+    // Another spelling: the folder's names are read once and kept; a name
+    // kept is checked to be still there, and a name not kept reads the
+    // folder again (a file made since).
+    const QString key = exact.toLower();
+    const auto known = m_spellings.constFind(key);
+    if (known != m_spellings.constEnd() &&
+        QFileInfo::exists(QDir(m_directory).filePath(known.value())))
+        return known.value().left(known.value().size() - 4);
+    m_spellings.clear();
+    QString found;
+    QDirIterator it(m_directory, QDir::Files | QDir::Hidden);
+    while (it.hasNext()) {
+        it.next();
+        const QString f = it.fileName();
+        if (!f.endsWith(QLatin1String(".dat"), Qt::CaseInsensitive))
+            continue;
+        m_spellings.insert(f.toLower(), f);
+        if (found.isEmpty() && f.size() == exact.size() &&
+            f.compare(exact, Qt::CaseInsensitive) == 0)
+            found = f.left(f.size() - 4);
+    }
+    return found;
 }
 
 bool Database::tableExists(const QString &table) const
@@ -416,6 +438,12 @@ QByteArray Database::folderSalt()
     }
     m_folderSalt = salt;
     return salt;
+}
+
+void Database::shareKeysWith(Database &source)
+{
+    m_password = source.m_password;
+    m_folderSalt = source.folderSalt();
 }
 
 QString Database::keyFor(const QString &path)
@@ -516,6 +544,17 @@ void Database::attachTable(const QString &table, bool create)
     if (rc != SQLITE_DONE)
         throw DbError(QStringLiteral("Tabela %1: %2").arg(fileTable, engineText(m_db)), table);
     m_attached.append({fileTable, alias, ++m_useCounter});
+    if (m_workCopies) {
+        // Read with the key at once: a wrong key or a foreign file fails here.
+        const QByteArray pragmas = ("PRAGMA " + quoteIdent(alias) + ".journal_mode = OFF; PRAGMA " +
+                                    quoteIdent(alias) + ".synchronous = OFF")
+                                       .toUtf8();
+        if (sqlite3_exec(m_db, pragmas.constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+            const QString failure = engineText(m_db);
+            detachAlias(alias);
+            throw DbError(QStringLiteral("Tabela %1: %2").arg(fileTable, failure), fileTable);
+        }
+    }
 
     // The key is only checked on first read: a wrong password, a damaged or a
     // foreign file fails here and is detached again.
@@ -702,9 +741,13 @@ void Database::writeDescriptor(const TableDef &def) const
     root["table"] = def.name;
     root["columns"] = cols;
     root["indexes"] = idx;
+    const QByteArray bytes = QJsonDocument(root).toJson();
     QFile f(QDir(m_directory).filePath(def.name + ".idx"));
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        f.write(QJsonDocument(root).toJson()) < 0)
+    // A descriptor that already says so stays as it is.
+    if (f.open(QIODevice::ReadOnly) && f.size() == bytes.size() && f.readAll() == bytes)
+        return;
+    f.close();
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
         throw DbError(QStringLiteral("Não foi possível gravar %1").arg(f.fileName()), def.name);
 }
 
@@ -768,19 +811,35 @@ static QStringList indexStatements(const QString &alias, const TableDef &def)
     return out;
 }
 
-void Database::createTable(const TableDef &def)
+void Database::createTable(const TableDef &def, const std::optional<QByteArray> &descriptor)
 {
     ensureConnected();
     if (tableExists(def.name))
         throw DbError(QStringLiteral("Tabela %1 já existe").arg(def.name), def.name);
     attachTable(def.name, true);
     const QString alias = aliasFor(def.name);
+    const bool ownTransaction = !m_inTransaction;
     try {
+        // The table and its indexes in one commit.
+        if (ownTransaction)
+            beginTransaction();
         execute(createStatement(quoteIdent(alias) + "." + quoteIdent(def.name), def));
         for (const QString &s : indexStatements(alias, def))
             execute(s);
-        writeDescriptor(def);
+        if (ownTransaction)
+            commit();
+        if (!descriptor) {
+            writeDescriptor(def);
+        } else {
+            QFile f(QDir(m_directory).filePath(def.name + ".idx"));
+            if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+                f.write(*descriptor) != descriptor->size() || !f.flush())
+                throw DbError(QStringLiteral("Não foi possível gravar %1").arg(f.fileName()),
+                              def.name);
+        }
     } catch (...) {
+        if (ownTransaction)
+            rollback();
         detachAlias(alias);
         QFile::remove(QDir(m_directory).filePath(def.name + ".dat"));
         QFile::remove(QDir(m_directory).filePath(def.name + ".idx"));
@@ -1001,9 +1060,31 @@ void Database::beginTransaction(const QStringList &tables, bool immediate)
     if (m_inTransaction)
         throw DbError(QStringLiteral("Transação já iniciada"));
     attach(tables);
-    if (sqlite3_exec(m_db, immediate ? "BEGIN IMMEDIATE" : "BEGIN", nullptr, nullptr, nullptr) !=
-        SQLITE_OK)
+    // Immediate with named tables: the write locks of those tables only, each
+    // taken at once (waiting up to the busy timeout) by a statement that
+    // writes nothing. A table only read stays out of the commit, which then
+    // needs no journal across files when one table is written.
+    const bool reserveNamed = immediate && !tables.isEmpty();
+    if (sqlite3_exec(m_db, immediate && !reserveNamed ? "BEGIN IMMEDIATE" : "BEGIN", nullptr,
+                     nullptr, nullptr) != SQLITE_OK)
         throw DbError(engineText(m_db));
+    if (reserveNamed) {
+        for (const QString &table : tables) {
+            const Attached *at = findAttached(table);
+            const QByteArray reserve =
+                at ? ("DELETE FROM " + quoteIdent(at->alias) + "." + quoteIdent(at->table) +
+                      " WHERE 0")
+                         .toUtf8()
+                   : QByteArray();
+            if (reserve.isEmpty() ||
+                sqlite3_exec(m_db, reserve.constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+                const QString failure = at ? engineText(m_db)
+                                           : QStringLiteral("Tabela %1 não está aberta").arg(table);
+                sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+                throw DbError(failure, table);
+            }
+        }
+    }
     m_inTransaction = true;
     m_immediate = immediate;
     m_savepoints = 0;

@@ -34,6 +34,7 @@
 #include <QVector>
 
 #include <functional>
+#include <optional>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -70,6 +71,16 @@ public:
     QString directory() const { return m_directory; }
     void setPassword(const QByteArray &password);
 
+    // A connection for work copies: files of a private folder that nobody else
+    // reads and that are thrown away whenever anything fails. It writes them
+    // without a rollback journal and without flushes to the disk, and its main
+    // database lives in memory. Set before connect().
+    void setWorkCopies(bool on) { m_workCopies = on; }
+    bool writesWorkCopies() const { return m_workCopies; }
+    // New files of this connection take the password and the salt of the
+    // files of `source`'s folder, so the keys `source` derived serve here too.
+    void shareKeysWith(Database &source);
+
     // Creates the folder when missing. A folder that cannot be written gets an
     // in-memory main database (nothing can be written there anyway).
     void connect();
@@ -90,7 +101,10 @@ public:
     bool hasRows(const QString &table);
     QString dataFile(const QString &table) const;  // the .dat path (existing spelling if any)
     QString indexFile(const QString &table) const; // the .idx path
-    void createTable(const TableDef &def);         // throws when the files exist
+    // Throws when the files exist. The descriptor is written from `def`, or
+    // is `descriptor`'s bytes when given (a copy of another table's).
+    void createTable(const TableDef &def,
+                     const std::optional<QByteArray> &descriptor = std::nullopt);
     TableDef tableDefinition(const QString &table) const; // as its descriptor (.idx) gives it
     void createMissingTables();                    // every table of the schema
     void dropTable(const QString &table);          // detach and delete its files
@@ -100,6 +114,8 @@ public:
     void releaseAll();
     void attach(const QStringList &tables);
     QStringList columnNames(const QString &table);
+    // The quoted schema name under which the table's file is attached (attaching it first).
+    QString attachedSchema(const QString &table) { return quotedAliasFor(table); }
     int attachedCount() const { return m_attached.size(); }
 
     // Verify answers the problems found (empty when sound).
@@ -117,7 +133,9 @@ public:
     // Transactions cover every attached table; tables named here are attached
     // first, since nothing can be attached inside a transaction. An immediate
     // transaction takes the write locks at once (waiting up to the busy
-    // timeout), so two writers never deadlock halfway.
+    // timeout), so two writers never deadlock halfway: those of the tables
+    // it names (it writes no other), or of every attached table when it
+    // names none.
     void beginTransaction(const QStringList &tables = {}, bool immediate = false);
     void commit();
     void rollback();
@@ -180,6 +198,8 @@ private:
     bool m_immediate = false;
     int m_savepoints = 0;
     QByteArray m_folderSalt;
+    mutable QHash<QString, QString> m_spellings; // lower-case .dat name -> the folder's spelling
+    bool m_workCopies = false;
     std::function<void(const QString &)> m_groupCommitHandler;
     QStringList m_pinned; // aliases a statement being prepared relies on
 };

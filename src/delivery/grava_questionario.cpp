@@ -180,15 +180,17 @@ bool ExportaQuestionario::GravaQuestionario(const LinhaCadastro &cad,
     m_empacotado = false;
     m_anoComparado = m_ano;
     m_copiaInterrompida = false;
-    // The data folder's work copies are this export's until it ends.
+    // One export, backup or restore of the data folder at a time; what
+    // stopped runs left in the data folder goes first. The copies themselves
+    // are built in a private work folder.
     WorkCopiesLock copiasLock(m_db.directory());
     m_copiasResolvidas = true;
     if (!copiasLock.acquire()) {
         CaixaErro(copiasLock.errorText());
         return false;
     }
-    m_db.releaseAll();
     removeWorkLeftovers(m_db);
+    m_copiasNovas = false;
     const bool ok = CopiaTabelas(empresa) && FiltraEmpresa(empresa) && GeraPacote(cad, escolhePasta);
     if (!ok) {
         // A missing or uncopyable table ends the command after its own error.
@@ -197,6 +199,7 @@ bool ExportaQuestionario::GravaQuestionario(const LinhaCadastro &cad,
                        empresa);
         ApagaCopias();
     }
+    m_areaPropria.reset();
     return ok;
 }
 
@@ -216,35 +219,59 @@ bool ExportaQuestionario::CopiaTabelas(const QString &empresa)
         }
     }
     try {
-        copyCompanyTables(m_db, TabelasQuestionario(), kPrefixo, empresa);
+        Database &trabalho = copias();
+        try {
+            copyCompanyTables(m_db, trabalho, TabelasQuestionario(), kPrefixo, empresa,
+                              CopyDescriptor::Own);
+        } catch (const DbError &e) {
+            CaixaErro(QStringLiteral("ERRO na criação da Tabela: ") +
+                      QDir::toNativeSeparators(QDir(trabalho.directory())
+                                                   .filePath(e.table() + QStringLiteral(".dat"))));
+            m_copiaInterrompida = true;
+            return false;
+        }
     } catch (const DbError &e) {
+        // No private folder for the copies.
         CaixaErro(QStringLiteral("ERRO na criação da Tabela: ") +
-                  QDir::toNativeSeparators(dir.filePath(e.table() + QStringLiteral(".dat"))));
+                  QDir::toNativeSeparators(dir.filePath(kPrefixo + TabelasQuestionario().first() +
+                                                        QStringLiteral(".dat"))) +
+                  QStringLiteral("\r") + e.message());
         m_copiaInterrompida = true;
         return false;
     }
+    m_copiasNovas = true;
     return true;
 }
 
 bool ExportaQuestionario::FiltraEmpresa(const QString &empresa)
 {
     try {
-        keepOnlyCompany(m_db, workCopyNames(kPrefixo, TabelasQuestionario()), empresa);
+        keepOnlyCompany(copias(), workCopyNames(kPrefixo, TabelasQuestionario()), empresa);
     } catch (const DbError &) {
         return false;
     }
     return true;
 }
 
+Database &ExportaQuestionario::copias()
+{
+    if (m_area)
+        return m_area->db();
+    if (!m_areaPropria)
+        m_areaPropria = std::make_unique<WorkArea>(m_db);
+    return m_areaPropria->db();
+}
+
 void ExportaQuestionario::ReparaCopias()
 {
+    Database &db = copias();
     for (const QString &t : TabelasQuestionario()) {
         const QString copia = kPrefixo + t;
-        if (!m_db.tableExists(copia))
+        if (!db.tableExists(copia))
             continue;
         try {
-            m_db.repairTable(copia);
-            m_db.optimizeTable(copia);
+            db.repairTable(copia);
+            db.optimizeTable(copia);
         } catch (const DbError &) {
             // A copy the repair cannot mend still meets the checks that follow.
         }
@@ -255,7 +282,7 @@ qint64 ExportaQuestionario::ContaRegTab(const QString &tabela)
 {
     try {
         const QString nome = QStringLiteral("\"%1\"").arg(QString(tabela).replace('"', "\"\""));
-        Statement st(m_db, QStringLiteral("SELECT ANOPESQ, (SELECT count(*) FROM %1 WHERE EMPRESA "
+        Statement st(copias(), QStringLiteral("SELECT ANOPESQ, (SELECT count(*) FROM %1 WHERE EMPRESA "
                                           "IS NOT NULL) FROM %1 WHERE EMPRESA IS NOT NULL LIMIT 1")
                                .arg(nome));
         if (!st.step())
@@ -279,7 +306,9 @@ bool ExportaQuestionario::ConfereTabelas()
 
 void ExportaQuestionario::ApagaCopias()
 {
-    removeWorkCopies(m_db, workCopyNames(kPrefixo, TabelasQuestionario()));
+    // Without an area no copy was made; the area holds nothing but this export's files.
+    if (WorkArea *area = m_area ? m_area : m_areaPropria.get())
+        area->clear();
 }
 
 bool ExportaQuestionario::confereCopiasCompactadas()
@@ -287,7 +316,7 @@ bool ExportaQuestionario::confereCopiasCompactadas()
     // No other company's rows may survive in a free page of a packed table.
     try {
         for (const QString &t : TabelasQuestionario())
-            if (freePageCount(m_db, kPrefixo + t) != 0)
+            if (freePageCount(copias(), kPrefixo + t) != 0)
                 return false;
     } catch (const DbError &) {
         return false;
@@ -297,9 +326,13 @@ bool ExportaQuestionario::confereCopiasCompactadas()
 
 void ExportaQuestionario::liberaCopias()
 {
+    // A work-copy connection keeps neither a journal nor an open transaction:
+    // its files are complete while attached, and are read as they are.
+    if (copias().writesWorkCopies())
+        return;
     for (const QString &t : TabelasQuestionario()) {
         try {
-            m_db.releaseTable(kPrefixo + t);
+            copias().releaseTable(kPrefixo + t);
         } catch (const DbError &) {
             // Still attached: the file is read as it is.
         }
@@ -344,12 +377,17 @@ bool ExportaQuestionario::GeraPacote(const LinhaCadastro &cad, const EscolhePast
         return false;
     removeDeadWorkFilesBeside(destino);
     m_alvo = workFileBeside(destino);
-    // 6. The packer reads its members from the data folder.
+    // 6. The packer reads its members from the work folder.
+    Database &trabalho = copias();
     TPacker packer;
     packer.setFileName(m_alvo);
-    packer.setBaseDirectory(m_db.directory());
-    // 7. Repaired, compacted and consistent copies.
-    ReparaCopias();
+    packer.setBaseDirectory(trabalho.directory());
+    // 7. Repaired, compacted and consistent copies. Copies built in this run
+    // from the company's rows already are what a repair and a compaction
+    // would leave (indexes and descriptor under the copy's name, no free
+    // page), so only copies from elsewhere are repaired.
+    if (!m_copiasNovas)
+        ReparaCopias();
     if (!confereCopiasCompactadas() || !ConfereTabelas()) {
         CaixaErro(QStringLiteral("Tabelas Inconsistentes!!"));
         return false;
@@ -357,10 +395,12 @@ bool ExportaQuestionario::GeraPacote(const LinhaCadastro &cad, const EscolhePast
     // 8-9. Dumps, members, header, pack.
     try {
         for (const QString &t : TabelasQuestionario())
-            GravaTabelaJson(m_db, kPrefixo + t);
+            GravaTabelaJson(trabalho, kPrefixo + t);
         liberaCopias();
         packer.setFiles(membrosPacote());
         packer.setHeader(MontaHeader(cad, m_ano));
+        if (antesDeEmpacotar)
+            antesDeEmpacotar(trabalho.directory());
         packer.pack();
     } catch (const std::exception &) {
         CaixaErro(mensagemPacoteNaoGerado());
@@ -372,14 +412,14 @@ bool ExportaQuestionario::GeraPacote(const LinhaCadastro &cad, const EscolhePast
     m_kb = tamanhoKB(QFileInfo(m_alvo).size());
     m_empacotado = true;
     ApagaCopias();
-    // 11. The file unpacked again into the data folder: its header names the company of its tables.
+    // 11. The file unpacked again into the work folder: its header names the company of its tables.
     try {
         packer.setFileName(QString()); // the header is read again from the written file
         packer.setFileName(m_alvo);
         packer.unpackAll();
         const QString doHeader =
             valorHeader(packer.header(), QStringLiteral("CNPJ001")).left(8).trimmed();
-        const QVariant daTabela = m_db.scalar(
+        const QVariant daTabela = trabalho.scalar(
             QStringLiteral("SELECT EMPRESA FROM GINFCAD WHERE EMPRESA IS NOT NULL LIMIT 1"));
         if (doHeader != daTabela.toString().trimmed()) {
             packer.setFiles({});
@@ -412,7 +452,8 @@ bool ExportaQuestionario::GeraPacote(const LinhaCadastro &cad, const EscolhePast
     for (const char *t : {"GInfCad", "GInfEmp", "GInfReg", "GInfJust"}) {
         bool ok = false;
         try {
-            ok = m_db.tableExists(QLatin1String(t)) && m_db.verifyTable(QLatin1String(t)).isEmpty();
+            ok = trabalho.tableExists(QLatin1String(t)) &&
+                 trabalho.verifyTable(QLatin1String(t)).isEmpty();
         } catch (const DbError &) {
             ok = false;
         }

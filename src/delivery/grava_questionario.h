@@ -8,12 +8,14 @@
 // messages go through the message boxes.
 #include "base/settings.h"
 #include "data/database.h"
+#include "delivery/work_copies.h"
 
 #include <QHash>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 namespace qov
 {
@@ -57,6 +59,11 @@ public:
                                  const QString &ano = QString::fromLatin1(settings::AnoReferencia));
     ~ExportaQuestionario();
 
+    // The private folder in which the work copies are built, kept by the
+    // caller (a batch keeps one for every company). Without one, each
+    // GravaQuestionario makes its own and removes it at the end.
+    void setWorkArea(WorkArea *area) { m_area = area; }
+
     // The checks of "&Gravar" on the company's row: a pending-errors mark or
     // another survey year refuse with their warning.
     bool confereEmpresa(const LinhaCadastro &cad);
@@ -80,6 +87,9 @@ public:
     std::function<QString(const QString &empresa)> descrevePendencias;
     // Called on success after the checks, before the success message.
     std::function<void(const QString &alvo, int kb)> aoGerar;
+    // Called with the folder of the members once they are all written, just
+    // before they are packed.
+    std::function<void(const QString &pastaMembros)> antesDeEmpacotar;
     // Replaces the removable-drive test (tests; the default asks the storage layer).
     DiscoRemovivelOcupado discoRemovivelOcupado;
 
@@ -89,6 +99,9 @@ public:
 
 private:
     bool falhaAposEmpacotar(const QString &erro);
+    // The connection of the work copies; makes the run's own area when none
+    // was given (throws DbError when its folder cannot be made).
+    Database &copias();
     void liberaCopias();
     bool confereCopiasCompactadas();
 
@@ -100,6 +113,9 @@ private:
     bool m_empacotado = false;
     bool m_copiaInterrompida = false;
     bool m_copiasResolvidas = false; // GravaQuestionario ran: no copy of this export is left
+    bool m_copiasNovas = false; // built in this run from the company's rows
+    WorkArea *m_area = nullptr;
+    std::unique_ptr<WorkArea> m_areaPropria;
 };
 
 // The default removable-drive test: the folder's mount is a removable device

@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -178,20 +177,6 @@ zip_int64_t preparedSource(void *userdata, void *data, zip_uint64_t len, zip_sou
     default:
         return -1;
     }
-}
-
-// Same size and same bytes.
-bool sameContents(const QString &a, const QString &b)
-{
-    QFile fa(a), fb(b);
-    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.size() != fb.size())
-        return false;
-    while (!fa.atEnd()) {
-        const QByteArray ba = fa.read(ChunkSize);
-        if (ba.isEmpty() || fb.read(ba.size()) != ba)
-            return false;
-    }
-    return true;
 }
 
 struct ZipDiscard {
@@ -780,8 +765,10 @@ void TCustomPacker::extractMember(int index, const QString &target, bool reportP
     std::unique_ptr<zip_file_t, ZipFileClose> in(zip_fopen_index(m_zip, zip_uint64_t(index), 0));
     if (!in)
         throw PackError(E014.arg(name));
-    ReplacingFile out(target, false); // unpacked copies: the archive stays the original
-    if (!out.open())
+    // The target lies in the unpack's own work folder, which moves into place
+    // only once every member is whole: it is written directly.
+    QFile out(target);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw PackError(E014.arg(name));
     const qint64 total = m_members.at(index).size;
     QByteArray buffer(qsizetype(ChunkSize), Qt::Uninitialized);
@@ -792,21 +779,51 @@ void TCustomPacker::extractMember(int index, const QString &target, bool reportP
             throw PackError(E014.arg(name));
         if (n == 0)
             break;
-        if (!out.write(buffer.constData(), n))
+        if (out.write(buffer.constData(), n) != n)
             throw PackError(E014.arg(name));
         done += n;
         if (reportProgress)
             reportItemProgress(index, done, total);
     }
-    if (done != total || !out.commit())
+    if (done != total || !out.flush())
         throw PackError(E014.arg(name));
     zip_stat_t st;
-    if (zip_stat_index(m_zip, zip_uint64_t(index), 0, &st) == 0 && (st.valid & ZIP_STAT_MTIME)) {
-        QFile written(target);
-        if (written.open(QIODevice::ReadOnly))
-            written.setFileTime(QDateTime::fromSecsSinceEpoch(qint64(st.mtime)),
-                                QFileDevice::FileModificationTime);
+    if (zip_stat_index(m_zip, zip_uint64_t(index), 0, &st) == 0 && (st.valid & ZIP_STAT_MTIME))
+        out.setFileTime(QDateTime::fromSecsSinceEpoch(qint64(st.mtime)),
+                        QFileDevice::FileModificationTime);
+    out.close();
+    if (out.error() != QFileDevice::NoError)
+        throw PackError(E014.arg(name));
+}
+
+bool TCustomPacker::memberEquals(int index, const QString &path)
+{
+    const QString name = m_members.at(index).name;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() != m_members.at(index).size)
+        return false;
+    std::unique_ptr<zip_file_t, ZipFileClose> in(zip_fopen_index(m_zip, zip_uint64_t(index), 0));
+    if (!in)
+        throw PackError(E014.arg(name));
+    QByteArray member(qsizetype(ChunkSize), Qt::Uninitialized);
+    QByteArray onDisk(qsizetype(ChunkSize), Qt::Uninitialized);
+    qint64 done = 0;
+    bool same = true;
+    // The whole member is read even after a difference: its checksum is checked at its end.
+    for (;;) {
+        const zip_int64_t n = zip_fread(in.get(), member.data(), zip_uint64_t(member.size()));
+        if (n < 0)
+            throw PackError(E014.arg(name));
+        if (n == 0)
+            break;
+        done += n;
+        if (same)
+            same = file.read(onDisk.data(), n) == n &&
+                   std::memcmp(member.constData(), onDisk.constData(), size_t(n)) == 0;
     }
+    if (done != m_members.at(index).size)
+        throw PackError(E014.arg(name));
+    return same;
 }
 
 void TCustomPacker::unpack(int index)
@@ -896,30 +913,11 @@ TPackCheck TCustomPacker::testIntegrity(bool silent)
                     throw PackError(E011.arg(QDir::toNativeSeparators(source)));
             }
             m_baseDirectory = m_tempDirectory;
-            const QString temp = QDir(m_tempDirectory).absolutePath();
             for (int i = 0; i < count; ++i) {
-                if (!isHeader(i)) {
-                    QString copy;
-                    do {
-                        copy = QDateTime::currentDateTime().toString(
-                            QStringLiteral("yyMMddhhmmsszzz"));
-                        for (int k = 0; k < 3; ++k)
-                            copy += QChar('A' + QRandomGenerator::global()->bounded(25));
-                        copy = temp + '/' + copy;
-                    } while (QFileInfo::exists(copy));
-                    bool same = false;
-                    try {
-                        extractMember(i, copy, false);
-                        same = sameContents(copy, baseDir + '/' + m_members.at(i).name);
-                    } catch (...) {
-                        QFile::remove(copy);
-                        throw;
-                    }
-                    QFile::remove(copy);
-                    if (!same) {
-                        result = pcFileCorrupt;
-                        break;
-                    }
+                // Each member is read again and compared as it comes, without a file of its own.
+                if (!isHeader(i) && !memberEquals(i, baseDir + '/' + m_members.at(i).name)) {
+                    result = pcFileCorrupt;
+                    break;
                 }
                 bool cancel = false;
                 if (onIntegrity)

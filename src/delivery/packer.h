@@ -133,6 +133,8 @@ private:
     bool isHeader(int index) const;
     void requireSafeName(int index) const;
     void extractMember(int index, const QString &target, bool reportProgress);
+    // Whether member `index` has exactly the bytes of the file at `path`.
+    bool memberEquals(int index, const QString &path);
 
     void resetProgress(int count);
     void reportItemProgress(int index, qint64 done, qint64 total);

@@ -1,9 +1,15 @@
 #include "delivery/work_copies.h"
 
+#include "data/company_lock.h"
+
+#include <sqlcipher/sqlite3.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
 
 namespace qov
 {
@@ -18,37 +24,56 @@ QString quoted(const QString &name)
     return '"' + q + '"';
 }
 
-// The schema under which the connection has attached the table's file.
-QString schemaOf(Database &db, const QString &table)
-{
-    db.attach({table});
-    const QString wanted = QFileInfo(db.dataFile(table)).canonicalFilePath();
-    Statement st(db, QStringLiteral("PRAGMA database_list"));
-    while (st.step()) {
-        const QString file = st.column(2).toString();
-        if (!file.isEmpty() && QFileInfo(file).canonicalFilePath() == wanted)
-            return st.column(1).toString();
-    }
-    throw DbError(QStringLiteral("Tabela %1 não está aberta").arg(table), table);
-}
-
 // A work copy is thrown away whenever anything fails: it needs neither a
-// rollback journal nor flushes to the disk while it is filled or cut down.
+// rollback journal nor flushes to the disk while it is filled or cut down. A
+// work-copy connection writes every file so already.
 void withoutJournal(Database &db, const QString &copy)
 {
-    const QString schema = quoted(schemaOf(db, copy));
+    if (db.writesWorkCopies())
+        return;
+    const QString schema = db.attachedSchema(copy);
     db.execute(QStringLiteral("PRAGMA %1.journal_mode = OFF").arg(schema));
     db.execute(QStringLiteral("PRAGMA %1.synchronous = OFF").arg(schema));
+}
+
+// The company's rows of `table` into `copy`, value by value as stored, in one transaction.
+void copyRows(Database &source, Database &work, const QString &table, const QString &copy,
+              const TableDef &def, const QString &empresa)
+{
+    QStringList columns, marks;
+    for (const ColumnDef &c : def.columns) {
+        columns << quoted(c.name);
+        marks << QStringLiteral("?");
+    }
+    const QString list = columns.join(QLatin1Char(','));
+    // Both statements first: no table can be attached inside the transaction.
+    Statement select(source, QStringLiteral("SELECT %1 FROM %2 WHERE EMPRESA = :pEmpresa")
+                                 .arg(list, quoted(table)));
+    select.bind(Params{{QStringLiteral("pEmpresa"), empresa}});
+    Statement insert(work, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                               .arg(quoted(copy), list, marks.join(QLatin1Char(','))));
+    const int count = select.columnCount();
+    work.beginTransaction();
+    try {
+        while (select.step()) {
+            for (int i = 0; i < count; ++i)
+                sqlite3_bind_value(insert.get(), i + 1, sqlite3_column_value(select.get(), i));
+            insert.step();
+            sqlite3_reset(insert.get());
+        }
+        work.commit();
+    } catch (...) {
+        work.rollback();
+        throw;
+    }
 }
 
 void removeFiles(const QString &folder, const QString &copy)
 {
     const QDir dir(folder);
-    for (const QString &ext : workCopyExtensions()) {
-        const QString path = dir.filePath(copy + ext);
-        if (QFileInfo::exists(path))
-            QFile::remove(path);
-    }
+    // A file that is not there is no error: no test before each removal.
+    for (const QString &ext : workCopyExtensions())
+        QFile::remove(dir.filePath(copy + ext));
 }
 
 } // namespace
@@ -74,41 +99,94 @@ QStringList workCopyNames(const QString &prefix, const QStringList &tables)
     return out;
 }
 
-void copyCompanyTables(Database &db, const QStringList &tables, const QString &prefix,
-                       const QString &empresa)
+WorkArea::WorkArea(Database &source, const QString &folder)
 {
+    QString path = folder;
+    if (path.isEmpty()) {
+        // A folder of its own inside this process's private folder of the data folder.
+        const QString privada = privateWorkFolder(source.directory());
+        if (privada.isEmpty())
+            throw DbError(QStringLiteral("Não foi possível criar a pasta de trabalho em %1")
+                              .arg(source.directory()));
+        m_own = std::make_unique<QTemporaryDir>(QDir(privada).filePath(QStringLiteral("copias-XXXXXX")));
+        if (!m_own->isValid())
+            throw DbError(QStringLiteral("Não foi possível criar a pasta de trabalho em %1: %2")
+                              .arg(privada, m_own->errorString()));
+        path = m_own->path();
+    } else if (!QDir().mkpath(path)) {
+        throw DbError(QStringLiteral("Não foi possível criar a pasta de trabalho %1").arg(path));
+    }
+    m_db.setDirectory(path);
+    m_db.setWorkCopies(true);
+    m_db.shareKeysWith(source);
+    m_db.connect();
+}
+
+WorkArea::~WorkArea()
+{
+    m_db.disconnect();
+}
+
+void WorkArea::clear()
+{
+    m_db.disconnect();
+    const QDir dir(path());
+    for (const QFileInfo &entry :
+         dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System |
+                           QDir::NoDotAndDotDot)) {
+        if (entry.isDir() && !entry.isSymLink())
+            QDir(entry.filePath()).removeRecursively();
+        else
+            QFile::remove(entry.filePath());
+    }
+    m_db.connect();
+}
+
+void copyCompanyTables(Database &source, Database &work, const QStringList &tables,
+                       const QString &prefix, const QString &empresa, CopyDescriptor descriptor)
+{
+    const bool beside = &source == &work;
     QStringList made;
     try {
         for (const QString &table : tables) {
             const QString copy = workCopyName(prefix, table);
-            removeWorkCopies(db, {copy});
-            for (const QString &source : {db.dataFile(table), db.indexFile(table)})
-                if (!QFileInfo::exists(source))
+            removeWorkCopies(work, {copy});
+            for (const QString &file : {source.dataFile(table), source.indexFile(table)})
+                if (!QFileInfo::exists(file))
                     throw DbError(
-                        QStringLiteral("Tabela %1 não encontrada (%2)").arg(table, source), copy);
-            TableDef def = db.tableDefinition(table);
-            def.name = copy;
-            made << copy;
-            db.createTable(def);
-            const QString descriptor = QDir(db.directory()).filePath(copy + QStringLiteral(".idx"));
-            if (!QFile::remove(descriptor) || !QFile::copy(db.indexFile(table), descriptor))
-                throw DbError(QStringLiteral("Não foi possível copiar %1 para %2")
-                                  .arg(db.indexFile(table), descriptor),
-                              copy);
-            withoutJournal(db, copy);
-            QStringList columns;
-            for (const ColumnDef &c : def.columns)
-                columns << quoted(c.name);
-            const QString list = columns.join(QLatin1Char(','));
-            db.execute(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 WHERE EMPRESA = :pEmpresa")
-                           .arg(quoted(copy), list, quoted(table)),
-                       Params{{QStringLiteral("pEmpresa"), empresa}});
-            // A connection holds ten files at most: each pair goes once filled.
-            db.releaseTable(copy);
-            db.releaseTable(table);
+                        QStringLiteral("Tabela %1 não encontrada (%2)").arg(table, file), copy);
+            TableDef def = source.tableDefinition(table);
+            if (descriptor == CopyDescriptor::Own) {
+                // Index "InfCad_EMPRESA" of InfCad becomes "GInfCad_EMPRESA" of GInfCad.
+                for (IndexDef &index : def.indexes)
+                    if (index.name.startsWith(def.name))
+                        index.name = copy + index.name.mid(def.name.size());
+                def.name = copy;
+                made << copy;
+                work.createTable(def);
+            } else {
+                def.name = copy;
+                // The descriptor travels byte for byte.
+                QFile sourceIndex(source.indexFile(table));
+                const bool opened = sourceIndex.open(QIODevice::ReadOnly);
+                const QByteArray bytes = opened ? sourceIndex.readAll() : QByteArray();
+                if (!opened || sourceIndex.error() != QFileDevice::NoError)
+                    throw DbError(
+                        QStringLiteral("Não foi possível copiar %1").arg(sourceIndex.fileName()),
+                        copy);
+                made << copy;
+                work.createTable(def, bytes);
+            }
+            withoutJournal(work, copy);
+            copyRows(source, work, table, copy, def, empresa);
+            if (beside) {
+                // A connection holds ten files at most: each pair goes once filled.
+                work.releaseTable(copy);
+                work.releaseTable(table);
+            }
         }
     } catch (...) {
-        removeWorkCopies(db, made);
+        removeWorkCopies(work, made);
         throw;
     }
 }
@@ -120,8 +198,12 @@ void keepOnlyCompany(Database &db, const QStringList &copies, const QString &emp
         db.execute(QStringLiteral("DELETE FROM %1 WHERE EMPRESA IS NULL OR EMPRESA <> :pEmpresa")
                        .arg(quoted(copy)),
                    Params{{QStringLiteral("pEmpresa"), empresa}});
-        db.optimizeTable(copy);
-        const qint64 free = freePageCount(db, copy);
+        // A copy built from the company's rows alone has no free page to compact.
+        qint64 free = freePageCount(db, copy);
+        if (free != 0) {
+            db.optimizeTable(copy);
+            free = freePageCount(db, copy);
+        }
         if (free != 0)
             throw DbError(QStringLiteral("Tabela %1: %2 páginas livres após a compactação")
                               .arg(copy)
@@ -132,8 +214,8 @@ void keepOnlyCompany(Database &db, const QStringList &copies, const QString &emp
 
 qint64 freePageCount(Database &db, const QString &table)
 {
-    const QString schema = schemaOf(db, table);
-    const QVariant v = db.scalar(QStringLiteral("PRAGMA %1.freelist_count").arg(quoted(schema)));
+    const QVariant v =
+        db.scalar(QStringLiteral("PRAGMA %1.freelist_count").arg(db.attachedSchema(table)));
     if (!v.isValid())
         throw DbError(
             QStringLiteral("Tabela %1: contagem de páginas livres indisponível").arg(table), table);
@@ -142,11 +224,15 @@ qint64 freePageCount(Database &db, const QString &table)
 
 void removeWorkCopies(Database &db, const QStringList &copies)
 {
+    const QDir dir(db.directory());
     for (const QString &copy : copies) {
-        try {
-            db.releaseTable(copy);
-        } catch (const DbError &) {
-            // The files go all the same; the connection lets go of them when it closes.
+        // Copies are made under these very names: one that is not there was never attached.
+        if (QFileInfo::exists(dir.filePath(copy + QStringLiteral(".dat")))) {
+            try {
+                db.releaseTable(copy);
+            } catch (const DbError &) {
+                // The files go all the same; the connection lets go of them when it closes.
+            }
         }
         removeFiles(db.directory(), copy);
     }
@@ -154,24 +240,41 @@ void removeWorkCopies(Database &db, const QStringList &copies)
 
 void removeWorkLeftovers(Database &db)
 {
-    QStringList copies;
+    // One look at the folder: leftovers are rare, and a batch asks for every company.
+    QSet<QString> copies; // lower case, with extension
     for (const char *t : {"InfCad", "InfEmp", "InfReg", "InfJust", "InfComplem", "InfReg_Imp"}) {
-        copies << workCopyName(QStringLiteral("BkpRst"), QLatin1String(t));
+        QStringList names = {workCopyName(QStringLiteral("BkpRst"), QLatin1String(t))};
         if (qstrcmp(t, "InfReg_Imp") != 0)
-            copies << workCopyName(QStringLiteral("G"), QLatin1String(t));
+            names << workCopyName(QStringLiteral("G"), QLatin1String(t));
+        for (const QString &name : names)
+            for (const QString &ext : workCopyExtensions())
+                copies.insert((name + ext).toLower());
     }
-    removeWorkCopies(db, copies);
-    const QDir dir(db.directory());
-    // Unpacking folders (".qov-extract.<n>.part") and older extraction folders.
-    for (const QString &folder :
-         dir.entryList({QStringLiteral(".qov-extract.*.part"), QStringLiteral(".extracao-*")},
-                       QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
-        QDir(dir.filePath(folder)).removeRecursively();
     // Copies of the integrity check: date and time to the millisecond and three letters.
     static const QRegularExpression integrityCopy(QStringLiteral("^[0-9]{15}[A-Y]{3}$"));
-    for (const QString &f : dir.entryList(QDir::Files | QDir::Hidden))
-        if (integrityCopy.match(f).hasMatch())
-            QFile::remove(dir.filePath(f));
+    const QDir dir(db.directory());
+    const QFileInfoList entries =
+        dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QFileInfo &entry : entries) {
+        const QString name = entry.fileName();
+        if (entry.isDir() && !entry.isSymLink()) {
+            // Unpacking folders (".qov-extract.<n>.part") and older extraction folders.
+            if ((name.startsWith(QLatin1String(".qov-extract.")) &&
+                 name.endsWith(QLatin1String(".part"))) ||
+                name.startsWith(QLatin1String(".extracao-")))
+                QDir(entry.filePath()).removeRecursively();
+        } else if (copies.contains(name.toLower())) {
+            const QString copy = name.left(name.lastIndexOf(QLatin1Char('.')));
+            try {
+                db.releaseTable(copy);
+            } catch (const DbError &) {
+                // The file goes all the same.
+            }
+            QFile::remove(entry.filePath());
+        } else if (integrityCopy.match(name).hasMatch()) {
+            QFile::remove(entry.filePath());
+        }
+    }
 }
 
 } // namespace qov

@@ -1,13 +1,18 @@
 #pragma once
-// Work copies of company tables in the data folder under a prefix ("G" for the
-// delivery file, "BkpRst" for backups): new table files with the tables'
-// columns, indexes and descriptors that receive one company's rows, so that no
-// other company's rows are ever in them, not even in free pages, and the copy
-// costs the same in a folder of one company or of fifty thousand.
+// Work copies of company tables under a prefix ("G" for the delivery file,
+// "BkpRst" for backups): new table files with the tables' columns, indexes and
+// descriptors that receive one company's rows, so that no other company's rows
+// are ever in them, not even in free pages, and the copy costs the same in a
+// folder of one company or of fifty thousand. They are built in a private
+// folder of the run (WorkArea), never among the data folder's tables.
 #include "data/database.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <memory>
+
+class QTemporaryDir;
 
 namespace qov
 {
@@ -19,17 +24,59 @@ const QStringList &workCopyExtensions(); // ".dat", ".idx", ".dbk", ".ibk", ".js
 QString workCopyName(const QString &prefix, const QString &table);
 QStringList workCopyNames(const QString &prefix, const QStringList &tables);
 
-// Makes prefix + T for each table T: a new table file with T's definition,
-// T.idx copied byte for byte, and the rows of `empresa` (the root bound as a
-// parameter). An older copy is replaced. Throws DbError (its table() names the
-// failing copy) and then leaves none of the copies this call made.
-void copyCompanyTables(Database &db, const QStringList &tables, const QString &prefix,
-                       const QString &empresa);
+// A private folder for one run's work copies and the connection that builds
+// and reads them there: no rollback journal, no flush to the disk, the keys of
+// the data folder (no derivation of its own). A batch keeps one area for all
+// its companies.
+class WorkArea
+{
+public:
+    // `folder` names a private folder to use (created when missing, kept
+    // afterwards); empty: a new one inside this process's private work folder
+    // of `source`'s data folder, removed with this object. Throws DbError
+    // when the folder cannot be made.
+    explicit WorkArea(Database &source, const QString &folder = QString());
+    ~WorkArea();
+    WorkArea(const WorkArea &) = delete;
+    WorkArea &operator=(const WorkArea &) = delete;
+
+    QString path() const { return m_db.directory(); }
+    Database &db() { return m_db; }
+    // Lets go of every copy and removes everything the folder holds: one new
+    // connection instead of a detach per table.
+    void clear();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_own;
+    Database m_db;
+};
+
+// How a copy's descriptor (.idx) and index names come out: the source's
+// descriptor byte for byte with the source's index names (a backup), or the
+// copy's own, the indexes named after the copy (as a repair of the copy
+// leaves them: the delivery file's tables).
+enum class CopyDescriptor { Source, Own };
+
+// Makes prefix + T in `work` for each table T of `source`: a new table file
+// with T's definition and the rows of `empresa` (the root bound as a
+// parameter), the descriptor as `descriptor` says. An older copy is replaced.
+// Throws DbError (its table() names the failing copy) and then leaves none of
+// the copies this call made. `work` may be `source` itself (copies beside the
+// tables).
+void copyCompanyTables(Database &source, Database &work, const QStringList &tables,
+                       const QString &prefix, const QString &empresa,
+                       CopyDescriptor descriptor = CopyDescriptor::Source);
+inline void copyCompanyTables(Database &db, const QStringList &tables, const QString &prefix,
+                              const QString &empresa)
+{
+    copyCompanyTables(db, db, tables, prefix, empresa);
+}
 
 // Deletes every row of another company (the root bound as a parameter; rows
-// without a root go too), compacts each copy and checks that its free-page
-// count is 0: the guard that a copy holds one company and nothing else. Throws
-// DbError when a statement fails or a copy keeps free pages.
+// without a root go too), compacts each copy that then has free pages and
+// checks that its free-page count is 0: the guard that a copy holds one
+// company and nothing else. Throws DbError when a statement fails or a copy
+// keeps free pages.
 void keepOnlyCompany(Database &db, const QStringList &copies, const QString &empresa);
 
 // Pages of the table's file that hold no live data (deleted rows may survive there).

@@ -7,11 +7,14 @@
 #include "data/dmquestionario.h"
 #include "base/settings.h"
 #include "delivery/grava_questionario.h"
+#include "delivery/work_copies.h"
 #include "office/situacao_empresas.h"
 
 #include "data/company_lock.h"
 
 #include <QDir>
+
+#include <memory>
 
 namespace qov::office
 {
@@ -224,9 +227,33 @@ AcaoEmpresa acaoCritica(TDmquestionario &dm, bool marca, IMessages *eco)
     };
 }
 
+namespace
+{
+
+// The work folder that every company of one batch action shares: made at the
+// first company, removed with the action.
+class AreaDoLote
+{
+public:
+    explicit AreaDoLote(Database &db) : m_db(db) {}
+    WorkArea *area()
+    {
+        if (!m_area)
+            m_area = std::make_unique<WorkArea>(m_db); // throws DbError
+        return m_area.get();
+    }
+
+private:
+    Database &m_db;
+    std::unique_ptr<WorkArea> m_area;
+};
+
+} // namespace
+
 AcaoEmpresa acaoExportacao(Database &db, const QString &pasta, bool substitui, IMessages *eco)
 {
-    return [&db, pasta, substitui, eco](const QString &empresa) {
+    auto lote = std::make_shared<AreaDoLote>(db);
+    return [&db, pasta, substitui, eco, lote](const QString &empresa) {
         MensagensDoLote mensagens(substitui, eco);
         ScopedMessages escopo(&mensagens);
         try {
@@ -235,6 +262,7 @@ AcaoEmpresa acaoExportacao(Database &db, const QString &pasta, bool substitui, I
                 return ResultadoEmpresa{empresa, false,
                                         QStringLiteral("CNPJ não cadastrado: ") + empresa};
             ExportaQuestionario exportacao(db, QString::fromLatin1(settings::AnoReferencia));
+            exportacao.setWorkArea(lote->area());
             QString arquivo;
             exportacao.descrevePendencias = [&db](const QString &e) {
                 return descricaoPendencias(db, e);
@@ -254,7 +282,8 @@ AcaoEmpresa acaoExportacao(Database &db, const QString &pasta, bool substitui, I
 
 AcaoEmpresa acaoBackup(Database &db, const QString &pasta, bool substitui, IMessages *eco)
 {
-    return [&db, pasta, substitui, eco](const QString &empresa) {
+    auto lote = std::make_shared<AreaDoLote>(db);
+    return [&db, pasta, substitui, eco, lote](const QString &empresa) {
         MensagensDoLote mensagens(substitui, eco);
         ScopedMessages escopo(&mensagens);
         try {
@@ -262,6 +291,7 @@ AcaoEmpresa acaoBackup(Database &db, const QString &pasta, bool substitui, IMess
                 return ResultadoEmpresa{empresa, false,
                                         QStringLiteral("Empresa %1 não cadastrada").arg(empresa)};
             TBackup backup(db);
+            backup.areaDeTrabalho = lote->area();
             backup.Empresas << empresa;
             if (!backup.GeraBackup(pasta))
                 return ResultadoEmpresa{empresa, false, mensagens.motivo()};

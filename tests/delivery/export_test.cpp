@@ -2,6 +2,7 @@
 #include "test_support.h"
 
 #include "base/settings.h"
+#include "data/company_lock.h"
 #include "delivery/grava_questionario.h"
 #include "delivery/packer.h"
 #include "delivery/work_copies.h"
@@ -240,6 +241,65 @@ TEST_F(ExportTest, AMissingSystemTableEndsWithItsOwnErrorOnly)
     EXPECT_EQ(recorder.texts(), QStringList({"ERRO! Tabela do Sistema não encontrada: " +
                                              home.file("InfComplem.idx")}));
     EXPECT_EQ(workFiles(), QStringList());
+}
+
+TEST_F(ExportTest, NoPlainTextCopyOfTheCompanyEverLiesAmongTheDataFolderFiles)
+{
+    // The moment the dumps are written and about to be packed: where are they?
+    QString membros;
+    QStringList soltos;
+    ExportaQuestionario exportacao(*db);
+    exportacao.discoRemovivelOcupado = [](const QString &) { return false; };
+    exportacao.antesDeEmpacotar = [&](const QString &pasta) {
+        membros = pasta;
+        soltos = QDir(home.path()).entryList({"*.json", "G*", "g*"}, QDir::Files | QDir::Hidden);
+    };
+    ASSERT_TRUE(exportacao.GravaQuestionario(leLinhaCadastro(*db, "12345678"),
+                                             [this] { return out.path(); }))
+        << recorder.texts().join(" | ").toStdString();
+    // Dumps and copies were in this process's own folder, which a crash
+    // leaves to the next process to remove, never beside the tables.
+    EXPECT_EQ(soltos, QStringList());
+    const QString privada = privateWorkFolder(home.path());
+    EXPECT_TRUE(membros.startsWith(privada + "/")) << membros.toStdString();
+    EXPECT_EQ(folderEntries(privada).filter(".json"), QStringList());
+    EXPECT_FALSE(QFileInfo::exists(membros));
+}
+
+TEST_F(ExportTest, ABatchBuildsEveryCopyInOneWorkAreaWithoutDerivingAKey)
+{
+    // The data folder's own files (the hidden ones are locks and private folders).
+    const auto ownFiles = [this] { return QDir(home.path()).entryList(QDir::AllEntries); };
+    const QStringList dataFolder = ownFiles();
+    QTemporaryDir privada;
+    const QString pasta = privada.filePath("trabalho");
+    const int derivations = Database::keyDerivationCount();
+    {
+        WorkArea area(*db, pasta);
+        for (const QString &empresa : {QString("12345678"), QString("87654321")}) {
+            SCOPED_TRACE(empresa.toStdString());
+            ExportaQuestionario exportacao(*db);
+            exportacao.setWorkArea(&area);
+            exportacao.discoRemovivelOcupado = [](const QString &) { return false; };
+            QString membros;
+            exportacao.antesDeEmpacotar = [&membros](const QString &p) { membros = p; };
+            ASSERT_TRUE(exportacao.GravaQuestionario(leLinhaCadastro(*db, empresa),
+                                                     [this] { return out.path(); }))
+                << recorder.texts().join(" | ").toStdString();
+            EXPECT_EQ(membros, pasta);
+            // Copies, dumps and the unpacked check files all went there, and are gone.
+            EXPECT_EQ(folderEntries(pasta), QStringList());
+        }
+    }
+    // The copies take the data folder's key: no derivation for any company.
+    EXPECT_EQ(Database::keyDerivationCount(), derivations);
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files),
+              QStringList({"RJQOVXX2400-87654321000210.pck", kArquivo}));
+    EXPECT_EQ(ownFiles(), dataFolder);
+    TPacker packer;
+    packer.setFileName(out.filePath("RJQOVXX2400-87654321000210.pck"));
+    EXPECT_EQ(packer.checkTrailer(), pcOk);
+    EXPECT_TRUE(packer.header().contains("RAZAO001=Outra Empresa"));
 }
 
 TEST(ExportRules, SizeInKilobytes)

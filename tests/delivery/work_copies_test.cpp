@@ -1,10 +1,13 @@
 #include "company_rows.h"
 #include "test_support.h"
 
+#include "base/settings.h"
+#include "data/company_lock.h"
 #include "delivery/work_copies.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 using namespace qov;
 using namespace qov::test;
@@ -35,13 +38,14 @@ protected:
             .toLongLong();
     }
     // The rows of a table, every column quoted, in a stable order.
-    QString rows(const QString &table, const QString &where)
+    QString rows(const QString &table, const QString &where) { return rows(*db, table, where); }
+    QString rows(Database &d, const QString &table, const QString &where)
     {
         QStringList quotedColumns;
-        for (const QString &c : db->columnNames(table))
+        for (const QString &c : d.columnNames(table))
             quotedColumns << "quote(" + c + ")";
         const QString row = quotedColumns.join(" || ',' || ");
-        return db->scalar("select group_concat(r, char(10)) from (select " + row + " as r from " +
+        return d.scalar("select group_concat(r, char(10)) from (select " + row + " as r from " +
                           table + " where " + where + " order by r)")
             .toString();
     }
@@ -128,4 +132,73 @@ TEST_F(WorkCopiesTest, RemovalTakesEveryFileOfACopyEvenWhileAttached)
     EXPECT_FALSE(db->tableExists("GInfCad"));
     // The source table is untouched and still readable.
     EXPECT_EQ(db->scalar("select count(*) from InfCad").toLongLong(), 2);
+}
+
+TEST_F(WorkCopiesTest, AWorkAreaKeepsTheCopiesOutOfTheDataFolder)
+{
+    // The data folder's own files (the hidden ones are locks and private folders).
+    const auto ownFiles = [this] { return QDir(home.path()).entryList(QDir::AllEntries); };
+    const QStringList dataFolder = ownFiles();
+    QString path;
+    {
+        WorkArea area(*db);
+        path = area.path();
+        EXPECT_TRUE(path.startsWith(home.path() + "/.")) << path.toStdString();
+        copyCompanyTables(*db, area.db(), kTables, "G", "12345678");
+        keepOnlyCompany(area.db(), workCopyNames("G", kTables), "12345678");
+        for (const QString &table : kTables) {
+            const QString copy = "G" + table;
+            SCOPED_TRACE(copy.toStdString());
+            EXPECT_EQ(readAll(path + "/" + copy + ".idx"), readAll(home.file(table + ".idx")));
+            EXPECT_EQ(rows(area.db(), copy, "1 = 1"), rows(*db, table, "EMPRESA = '12345678'"));
+            EXPECT_EQ(freePageCount(area.db(), copy), 0);
+        }
+        EXPECT_EQ(filesWithPrefix("G"), QStringList());
+        // A copy is a table file of the folder's kind: any connection with the password reads it.
+        area.db().releaseAll();
+        Database reader("Leitor");
+        reader.setDirectory(path);
+        reader.setPassword(settings::tablePassword());
+        reader.connect();
+        EXPECT_EQ(reader.scalar("select count(*) from GInfJust").toLongLong(), 30);
+    }
+    EXPECT_FALSE(QFileInfo::exists(path));
+    // What stays is this process's private folder, without any copy.
+    const QString privada = QFileInfo(path).path();
+    EXPECT_EQ(privada, privateWorkFolder(home.path()));
+    EXPECT_EQ(folderEntries(privada).filter("Inf"), QStringList());
+    EXPECT_EQ(ownFiles(), dataFolder);
+}
+
+TEST_F(WorkCopiesTest, ACopyWithItsOwnDescriptorIsWhatARepairAndACompactionLeave)
+{
+    // The delivery file carries its copies as a repair and a compaction leave
+    // them; a copy built that way at once needs neither, and its bytes that
+    // do not depend on the encryption are the same.
+    WorkArea area(*db);
+    Database &work = area.db();
+    copyCompanyTables(*db, work, kTables, "G", "12345678", CopyDescriptor::Own);
+    keepOnlyCompany(work, workCopyNames("G", kTables), "12345678");
+    const auto state = [&work](const QString &copy) {
+        const QString schema = work.attachedSchema(copy);
+        return QStringList{
+            QString::fromUtf8(readAll(work.indexFile(copy))),
+            work.scalar("select group_concat(type || ' ' || name || ' ' || coalesce(sql, ''), "
+                        "char(10)) from " +
+                        schema + ".sqlite_master")
+                .toString(),
+            work.scalar("PRAGMA " + schema + ".page_count").toString(),
+            work.scalar("PRAGMA " + schema + ".freelist_count").toString()};
+    };
+    for (const QString &table : kTables) {
+        const QString copy = "G" + table;
+        SCOPED_TRACE(copy.toStdString());
+        const QStringList built = state(copy);
+        EXPECT_TRUE(built[1].contains("index " + copy + "_EMPRESA ")) << built[1].toStdString();
+        EXPECT_TRUE(built[0].contains("\"table\": \"" + copy + "\"")) << built[0].toStdString();
+        EXPECT_EQ(rows(work, copy, "1 = 1"), rows(*db, table, "EMPRESA = '12345678'"));
+        work.repairTable(copy);
+        work.optimizeTable(copy);
+        EXPECT_EQ(state(copy), built);
+    }
 }
