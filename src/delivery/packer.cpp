@@ -759,18 +759,13 @@ void TCustomPacker::pack()
         onAfterPack(*this);
 }
 
-void TCustomPacker::extractMember(int index, const QString &target, bool reportProgress)
+void TCustomPacker::readMember(int index,
+                               const std::function<void(const char *, qint64, qint64)> &chunk)
 {
     const QString name = m_members.at(index).name;
     std::unique_ptr<zip_file_t, ZipFileClose> in(zip_fopen_index(m_zip, zip_uint64_t(index), 0));
     if (!in)
         throw PackError(E014.arg(name));
-    // The target lies in the unpack's own work folder, which moves into place
-    // only once every member is whole: it is written directly.
-    QFile out(target);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw PackError(E014.arg(name));
-    const qint64 total = m_members.at(index).size;
     QByteArray buffer(qsizetype(ChunkSize), Qt::Uninitialized);
     qint64 done = 0;
     for (;;) {
@@ -779,13 +774,29 @@ void TCustomPacker::extractMember(int index, const QString &target, bool reportP
             throw PackError(E014.arg(name));
         if (n == 0)
             break;
-        if (out.write(buffer.constData(), n) != n)
-            throw PackError(E014.arg(name));
         done += n;
+        chunk(buffer.constData(), n, done);
+    }
+    if (done != m_members.at(index).size)
+        throw PackError(E014.arg(name));
+}
+
+void TCustomPacker::extractMember(int index, const QString &target, bool reportProgress)
+{
+    const QString name = m_members.at(index).name;
+    // The target lies in the unpack's own work folder, which moves into place
+    // only once every member is whole: it is written directly.
+    QFile out(target);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw PackError(E014.arg(name));
+    const qint64 total = m_members.at(index).size;
+    readMember(index, [&](const char *data, qint64 n, qint64 done) {
+        if (out.write(data, n) != n)
+            throw PackError(E014.arg(name));
         if (reportProgress)
             reportItemProgress(index, done, total);
-    }
-    if (done != total || !out.flush())
+    });
+    if (!out.flush())
         throw PackError(E014.arg(name));
     zip_stat_t st;
     if (zip_stat_index(m_zip, zip_uint64_t(index), 0, &st) == 0 && (st.valid & ZIP_STAT_MTIME))
@@ -798,31 +809,17 @@ void TCustomPacker::extractMember(int index, const QString &target, bool reportP
 
 bool TCustomPacker::memberEquals(int index, const QString &path)
 {
-    const QString name = m_members.at(index).name;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() != m_members.at(index).size)
         return false;
-    std::unique_ptr<zip_file_t, ZipFileClose> in(zip_fopen_index(m_zip, zip_uint64_t(index), 0));
-    if (!in)
-        throw PackError(E014.arg(name));
-    QByteArray member(qsizetype(ChunkSize), Qt::Uninitialized);
     QByteArray onDisk(qsizetype(ChunkSize), Qt::Uninitialized);
-    qint64 done = 0;
     bool same = true;
     // The whole member is read even after a difference: its checksum is checked at its end.
-    for (;;) {
-        const zip_int64_t n = zip_fread(in.get(), member.data(), zip_uint64_t(member.size()));
-        if (n < 0)
-            throw PackError(E014.arg(name));
-        if (n == 0)
-            break;
-        done += n;
+    readMember(index, [&](const char *data, qint64 n, qint64) {
         if (same)
             same = file.read(onDisk.data(), n) == n &&
-                   std::memcmp(member.constData(), onDisk.constData(), size_t(n)) == 0;
-    }
-    if (done != m_members.at(index).size)
-        throw PackError(E014.arg(name));
+                   std::memcmp(data, onDisk.constData(), size_t(n)) == 0;
+    });
     return same;
 }
 

@@ -135,6 +135,9 @@ private:
     void extractMember(int index, const QString &target, bool reportProgress);
     // Whether member `index` has exactly the bytes of the file at `path`.
     bool memberEquals(int index, const QString &path);
+    // Reads a member whole, chunk by chunk (data, size, bytes read so far);
+    // a short or unreadable member throws.
+    void readMember(int index, const std::function<void(const char *, qint64, qint64)> &chunk);
 
     void resetProgress(int count);
     void reportItemProgress(int index, qint64 done, qint64 total);
