@@ -15,9 +15,7 @@ import os
 import random
 import shutil
 import statistics
-import subprocess
 import tempfile
-import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 PASSWORD = os.environ.get("QOV_DB_PASSWORD", "vurt847362")
@@ -27,19 +25,11 @@ import_bench = importlib.util.module_from_spec(_loader)
 _loader.loader.exec_module(import_bench)
 
 
-def run(args, env=None, stdin_text=None):
-    start = time.perf_counter()
-    p = subprocess.Popen(args, env=env, stdin=subprocess.PIPE if stdin_text else subprocess.DEVNULL,
-                         stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-    if stdin_text:
-        p.stdin.write(stdin_text.encode())
-        p.stdin.close()
-    err = p.stderr.read()
-    _, status, usage = os.wait4(p.pid, 0)
-    elapsed = time.perf_counter() - start
-    if os.waitstatus_to_exitcode(status) != 0:
-        raise SystemExit(f"{args[0]} failed: {err.decode(errors='replace')}")
-    return elapsed, usage.ru_utime + usage.ru_stime
+# One timed run of a program, as the whole-commands benchmark times it.
+_loader = importlib.util.spec_from_file_location("whole_commands", os.path.join(HERE, "whole_commands.py"))
+whole_commands = importlib.util.module_from_spec(_loader)
+_loader.loader.exec_module(whole_commands)
+run = whole_commands.run
 
 
 def folder(qov, work, n):
