@@ -7,6 +7,7 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 
@@ -146,7 +147,10 @@ void writeValue(QByteArray &out, const Statement &st, int i, ColumnType type)
 class DumpWriter
 {
 public:
-    explicit DumpWriter(QFile &file) : m_file(file) { m_buffer.reserve(2 * kFlushSize); }
+    DumpWriter(QIODevice &file, const QString &name) : m_file(file), m_name(name)
+    {
+        m_buffer.reserve(2 * kFlushSize);
+    }
     QByteArray &buffer() { return m_buffer; }
     void write(const QString &text) { m_buffer += toCp1252(text); }
     void written()
@@ -156,25 +160,21 @@ public:
     }
     void flush()
     {
-        if (m_file.write(m_buffer) != m_buffer.size() || !m_file.flush())
-            throw DbError(QStringLiteral("Erro ao gravar %1").arg(m_file.fileName()));
+        if (m_file.write(m_buffer) != m_buffer.size())
+            throw DbError(QStringLiteral("Erro ao gravar %1").arg(m_name));
         m_buffer.resize(0);
     }
 
 private:
     static constexpr int kFlushSize = 1 << 16;
-    QFile &m_file;
+    QIODevice &m_file;
+    QString m_name;
     QByteArray m_buffer;
 };
 
-} // namespace
-
-void GravaTabelaJson(Database &db, const QString &table, const QString &outFolder)
+void writeTableJson(Database &db, const QString &table, QIODevice &device, const QString &name)
 {
-    QFile file(QDir(outFolder.isEmpty() ? db.directory() : outFolder).filePath(table + ".json"));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw DbError(QStringLiteral("Não foi possível criar %1").arg(file.fileName()), table);
-    DumpWriter out(file);
+    DumpWriter out(device, name);
     out.write(QStringLiteral("{ \"") + table + QStringLiteral("\":["));
     // Rows are read one at a time in the table's natural order.
     Statement st(db,
@@ -220,6 +220,27 @@ void GravaTabelaJson(Database &db, const QString &table, const QString &outFolde
         out.write(QStringLiteral("{}"));
     out.write(QStringLiteral("] }"));
     out.flush();
+}
+
+} // namespace
+
+QByteArray TabelaJson(Database &db, const QString &table)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    writeTableJson(db, table, buffer, table + QStringLiteral(".json"));
+    return bytes;
+}
+
+void GravaTabelaJson(Database &db, const QString &table, const QString &outFolder)
+{
+    QFile file(QDir(outFolder.isEmpty() ? db.directory() : outFolder).filePath(table + ".json"));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw DbError(QStringLiteral("Não foi possível criar %1").arg(file.fileName()), table);
+    writeTableJson(db, table, file, file.fileName());
+    if (!file.flush())
+        throw DbError(QStringLiteral("Erro ao gravar %1").arg(file.fileName()), table);
     file.close();
 }
 

@@ -48,6 +48,7 @@ TEST_F(JsonDumpTest, RecordsAreQuotedEscapedAndSingleByte)
         "] }";
     const QByteArray first = readAll(home.file("GInfJust.json"));
     EXPECT_EQ(first, expected);
+    EXPECT_EQ(TabelaJson(*db, "GInfJust"), expected);
     // A second run overwrites with the same bytes.
     GravaTabelaJson(*db, "GInfJust");
     EXPECT_EQ(readAll(home.file("GInfJust.json")), first);
