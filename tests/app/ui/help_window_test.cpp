@@ -3,6 +3,7 @@
 // the same, the window's contents, search, history and printable version work,
 // and a missing help file or section is reported.
 #include "../../company/ui/main_window_fixture.h"
+#include "url_recorder.h"
 
 #include "activity/ui/mcad004.h"
 #include "app/ui/help_window.h"
@@ -32,15 +33,6 @@ namespace qov::test
 {
 namespace
 {
-
-class UrlRecorder : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl &url) { urls << url; }
-};
 
 class HelpWindowTest : public QuestionnaireWindowTest
 {
@@ -230,4 +222,3 @@ TEST_F(HelpWindowTest, MissingFileSectionOrPrintableVersionIsReported)
 } // namespace
 } // namespace qov::test
 
-#include "help_window_test.moc"

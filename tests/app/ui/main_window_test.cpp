@@ -1,4 +1,5 @@
 #include "shell_fixture.h"
+#include "url_recorder.h"
 
 #include "app/ui/about_box.h"
 #include "app/ui/application.h"
@@ -426,19 +427,6 @@ TEST_F(ShellTest, QuestionnaireThatRefusesToCloseKeepsTheProgramOpen)
     EXPECT_EQ(&contexto(), static_cast<IContextoPesquisa *>(w.get()));
 }
 
-namespace
-{
-// Receives the addresses the program asks the desktop to open.
-class UrlRecorder : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl &url) { urls << url; }
-};
-} // namespace
-
 TEST_F(ShellTest, DesktopHelpersWebPageDocumentsCalculatorAndAboutBox)
 {
     UrlRecorder rec;
@@ -571,4 +559,3 @@ TEST(QtTranslations, BrazilianLocaleUnlessTheUserChoseOne)
     qputenv("LC_ALL", all);
 }
 
-#include "main_window_test.moc"
