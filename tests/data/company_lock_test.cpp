@@ -42,27 +42,6 @@ void replaceCompany(Database &db, const QString &empresa, double v0001)
     db.releaseAll();
 }
 
-QProcess *startQov(const QString &home, const QStringList &args)
-{
-    auto *p = new QProcess;
-    p->start(builtProgram("qov"), QStringList{"--home", home} + args);
-    EXPECT_TRUE(p->waitForStarted());
-    return p;
-}
-
-struct QovRun {
-    int code;
-    QString err;
-};
-
-QovRun finish(QProcess *p)
-{
-    EXPECT_TRUE(p->waitForFinished(60000));
-    QovRun r{p->exitCode(), QString::fromUtf8(p->readAllStandardError())};
-    delete p;
-    return r;
-}
-
 } // namespace
 
 TEST(CompanyLock, KindsExcludeEachOtherAsTheyShould)
@@ -184,7 +163,7 @@ TEST_F(DbTest, TwoSetsOnOneCompanyWaitForEachOtherAndBothWrite)
     for (int round = 1; round <= 12; ++round) {
         QProcess *a = startQov(home.path(), {"set", "12345678", "RAZAO=R" + QString::number(round)});
         QProcess *b = startQov(home.path(), {"set", "12345678", "V0002=" + QString::number(round)});
-        const QovRun ra = finish(a), rb = finish(b);
+        const QovRun ra = finishQov(a), rb = finishQov(b);
         EXPECT_EQ(ra.code, 0) << round << ra.err.toStdString();
         EXPECT_EQ(rb.code, 0) << round << rb.err.toStdString();
         db->releaseAll();
@@ -206,14 +185,14 @@ TEST_F(DbTest, SetReadsAndWritesInsideTheLockOfAnotherWriter)
     EXPECT_FALSE(set->waitForFinished(700)) << "set did not wait for the other writer";
     replaceCompany(*db, "12345678", 5);
     restore.release();
-    const QovRun r = finish(set);
+    const QovRun r = finishQov(set);
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(db->scalar("select V0002 from InfEmp").toDouble(), 7);
     EXPECT_EQ(db->scalar("select V0001 from InfEmp").toDouble(), 5);
     db->releaseAll();
     // A writer that keeps the company past the wait: set refuses and says why.
     ASSERT_TRUE(restore.acquire(CompanyLock::Kind::Writer));
-    const QovRun refused = finish(startQov(home.path(), {"set", "12345678", "V0002=8"}));
+    const QovRun refused = finishQov(startQov(home.path(), {"set", "12345678", "V0002=8"}));
     EXPECT_EQ(refused.code, 1);
     EXPECT_TRUE(refused.err.contains(
         CompanyLock::textoEmUsoPorOutroComando("12345678", CompanyLock::kDefaultTimeoutMs)))

@@ -226,31 +226,6 @@ TEST_F(DbTest, RepairTellsWhatItCouldNotRepair)
     EXPECT_NO_THROW(dm.DbQov.execute("insert into Extra values (2)")); // no index on a constant
 }
 
-namespace
-{
-
-struct QovRun {
-    int code;
-    QString err;
-};
-
-QProcess *startQov(const QString &home, const QStringList &args)
-{
-    auto *p = new QProcess;
-    p->start(builtProgram("qov"), QStringList{"--home", home} + args);
-    return p;
-}
-
-QovRun finish(QProcess *p)
-{
-    EXPECT_TRUE(p->waitForFinished(60000));
-    QovRun r{p->exitCode(), QString::fromUtf8(p->readAllStandardError())};
-    delete p;
-    return r;
-}
-
-} // namespace
-
 TEST_F(DbTest, ConcurrentSetsLoseNothingAndRefuseLoudly)
 {
     addCompany(*db, "12345678");
@@ -262,7 +237,7 @@ TEST_F(DbTest, ConcurrentSetsLoseNothingAndRefuseLoudly)
             home.path(), {"set", "12345678", "RAZAO=" + razao, "V0001=" + QString::number(round)});
         QProcess *b = startQov(home.path(), {"set", "12345678", "NFANTEMP=" + fantasia,
                                              "V0002=" + QString::number(round)});
-        const QovRun ra = finish(a), rb = finish(b);
+        const QovRun ra = finishQov(a), rb = finishQov(b);
         // Each either stored all its values or said why it stored none.
         for (const QovRun &r : {ra, rb})
             EXPECT_TRUE(r.code == 0 || (r.code == 1 && !r.err.isEmpty())) << r.err.toStdString();
@@ -303,7 +278,7 @@ TEST_F(DbTest, QovRefusesToWriteACompanyTheDesktopProgramHasOpen)
         desktop.DbQov.releaseAll();
         for (const QStringList &args :
              {QStringList{"set", "12345678", "RAZAO=Outra"}, QStringList{"critique", "12345678"}}) {
-            const QovRun r = finish(startQov(home.path(), args));
+            const QovRun r = finishQov(startQov(home.path(), args));
             EXPECT_EQ(r.code, 1) << args.join(' ').toStdString();
             EXPECT_TRUE(r.err.contains("A empresa 12345678 está aberta no programa Qovaria"))
                 << r.err.toStdString();
@@ -312,7 +287,7 @@ TEST_F(DbTest, QovRefusesToWriteACompanyTheDesktopProgramHasOpen)
         desktop.fechaEmpresa();
     }
     EXPECT_FALSE(TDmquestionario::empresaAbertaNoPrograma(home.path(), "12345678"));
-    const QovRun r = finish(startQov(home.path(), {"set", "12345678", "RAZAO=Outra"}));
+    const QovRun r = finishQov(startQov(home.path(), {"set", "12345678", "RAZAO=Outra"}));
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
     db->releaseAll();
     EXPECT_EQ(db->scalar("select RAZAO from InfCad").toString(), "Outra");

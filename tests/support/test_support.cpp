@@ -93,6 +93,22 @@ void writeFile(const QString &path, const QByteArray &bytes)
 
 QString builtProgram(const QString &name) { return QDir(QOV_BINARY_DIR).filePath(name); }
 
+QProcess *startQov(const QString &home, const QStringList &args)
+{
+    auto *p = new QProcess;
+    p->start(builtProgram("qov"), QStringList{"--home", home} + args);
+    EXPECT_TRUE(p->waitForStarted());
+    return p;
+}
+
+QovRun finishQov(QProcess *p)
+{
+    EXPECT_TRUE(p->waitForFinished(60000));
+    QovRun r{p->exitCode(), QString::fromUtf8(p->readAllStandardError())};
+    delete p;
+    return r;
+}
+
 int runQov(const QString &home, const QStringList &args, QString *out, QString *err)
 {
     QProcess proc;

@@ -4,6 +4,7 @@
 #include "data/database.h"
 
 #include <QMap>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -64,5 +65,14 @@ QString builtProgram(const QString &name);
 // hands back what it printed.
 int runQov(const QString &home, const QStringList &args, QString *out = nullptr,
            QString *err = nullptr);
+
+// The built `qov` on the data folder `home` (--home), running beside the test
+// until finishQov waits for it (and deletes it).
+struct QovRun {
+    int code;
+    QString err;
+};
+QProcess *startQov(const QString &home, const QStringList &args);
+QovRun finishQov(QProcess *p);
 
 } // namespace qov::test
