@@ -80,6 +80,9 @@ public:
     // New files of this connection take the password and the salt of the
     // files of `source`'s folder, so the keys `source` derived serve here too.
     void shareKeysWith(Database &source);
+    // Derives the key of an existing table's file, or finds it derived; needs
+    // no connection.
+    void deriveKey(const QString &table) { keyFor(dataFile(table)); }
     // Told when a key derivation of this connection has started its threads.
     void setDerivationNotice(std::function<void()> notice)
     {

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 
 namespace qov {
@@ -14,9 +15,11 @@ namespace
 
 // The table engine's first page read sets the cryptography library up: its
 // providers, the PBKDF2 of the page key's companion, the cipher and the MAC.
-// Done once per process; here it runs while the folder's key derives.
+// Done once per process; here it runs while the folder's key derives. The
+// library's clean-up at the exit frees memory the process gives back anyway.
 void setUpCrypto()
 {
+    OPENSSL_init_crypto(OPENSSL_INIT_NO_ATEXIT, nullptr);
     const unsigned char salt[16] = {};
     unsigned char out[32];
     PKCS5_PBKDF2_HMAC("", 0, salt, sizeof salt, 2, EVP_sha1(), sizeof out, out);
@@ -39,16 +42,31 @@ KeyWarmup::KeyWarmup(const QString &folder, const QByteArray &password)
             Database db(QStringLiteral("KeyWarmup"));
             db.setDirectory(folder);
             if (QFileInfo(db.dataFile(QStringLiteral("InfCad"))).isFile()) {
-                // Started before the derivation says it runs (see waitUntilDeriving).
+                // Beside the derivation, started before it says it runs (see
+                // waitUntilDeriving): the cryptography library's set-up, and the
+                // process's work folder in the data folder that every
+                // connection there uses.
                 std::thread crypto(setUpCrypto);
+                std::thread workFolder([folder] {
+                    try {
+                        Database first(QStringLiteral("KeyWarmupFolder"));
+                        first.setDirectory(folder);
+                        first.connect();
+                    } catch (...) {
+                        // The program's own connection meets the same failure.
+                    }
+                });
                 struct Join {
-                    std::thread &t;
-                    ~Join() { t.join(); }
-                } join{crypto};
+                    std::thread &a, &b;
+                    ~Join()
+                    {
+                        a.join();
+                        b.join();
+                    }
+                } join{crypto, workFolder};
                 db.setPassword(password);
                 db.setDerivationNotice([this] { markDeriving(); });
-                db.connect();
-                db.attach({QStringLiteral("InfCad")});
+                db.deriveKey(QStringLiteral("InfCad"));
             }
         } catch (...) {
             // The program's own opening of the folder meets and reports the same failure.
