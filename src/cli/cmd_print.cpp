@@ -146,7 +146,8 @@ int runPrint(Context &ctx)
     try {
         TDmquestionario dm;
         dm.start(ctx.home);
-        if (!blank && !dm.abreEmpresa(empresa)) {
+        if (!blank &&
+            !(errors ? dm.abreEmpresa(empresa) : reports::AbreEmpresaParaImpressao(dm, empresa))) {
             ctx.err << "Empresa não cadastrada: " << empresa << "\n";
             return ExitRefused;
         }

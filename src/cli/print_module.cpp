@@ -93,8 +93,11 @@ QCoreApplication *createPrintApplication(int &argc, char **argv)
     // the threads below, it does not change under them.
     std::setlocale(LC_ALL, "");
     // The folder's key is derived while the drawing code loads and starts.
+    // The load holds the dynamic loader's lock throughout, which the warm-up
+    // needs until its threads run: loading sooner would only make it wait.
     g_keyWarmup = std::make_unique<KeyWarmup>(dataFolderOf(argc, argv), settings::tablePassword());
     const std::string folder = programFolder();
+    g_keyWarmup->waitUntilDeriving();
     void *module = nullptr;
     std::string tried;
     for (const std::string &candidate :

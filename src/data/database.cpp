@@ -456,7 +456,8 @@ QString Database::keyFor(const QString &path)
         QCryptographicHash::hash(m_password, QCryptographicHash::Sha256) + salt;
     auto it = derivedKeys().constFind(cacheKey);
     if (it == derivedKeys().constEnd()) {
-        const QByteArray key = pbkdf2HmacSha1(m_password, salt, kKdfIterations, kKeySize);
+        const QByteArray key =
+            pbkdf2HmacSha1(m_password, salt, kKdfIterations, kKeySize, m_derivationNotice);
         ++g_keyDerivations;
         it = derivedKeys().insert(cacheKey, key);
     }

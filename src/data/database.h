@@ -80,6 +80,14 @@ public:
     // New files of this connection take the password and the salt of the
     // files of `source`'s folder, so the keys `source` derived serve here too.
     void shareKeysWith(Database &source);
+    // Derives the key of an existing table's file, or finds it derived; needs
+    // no connection.
+    void deriveKey(const QString &table) { keyFor(dataFile(table)); }
+    // Told when a key derivation of this connection has started its threads.
+    void setDerivationNotice(std::function<void()> notice)
+    {
+        m_derivationNotice = std::move(notice);
+    }
 
     // Creates the folder when missing. A folder that cannot be written gets an
     // in-memory main database (nothing can be written there anyway).
@@ -191,6 +199,7 @@ private:
     QString m_name;
     QString m_directory;
     QByteArray m_password;
+    std::function<void()> m_derivationNotice;
     sqlite3 *m_db = nullptr;
     QVector<Attached> m_attached;
     quint64 m_useCounter = 0;

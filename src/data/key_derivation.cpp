@@ -97,7 +97,7 @@ void deriveBlock(const HmacStates &s, const QByteArray &salt, quint32 index, int
 } // namespace
 
 QByteArray pbkdf2HmacSha1(const QByteArray &password, const QByteArray &salt, int iterations,
-                          int keySize)
+                          int keySize, const std::function<void()> &started)
 {
     if (keySize <= 0 || iterations <= 0)
         return QByteArray();
@@ -114,6 +114,8 @@ QByteArray pbkdf2HmacSha1(const QByteArray &password, const QByteArray &salt, in
             deriveBlock(states, salt, quint32(b + 1), iterations, derived.data() + b * kDigestSize);
         }
     }
+    if (started)
+        started();
     deriveBlock(states, salt, 1, iterations, derived.data());
     for (std::thread &t : helpers)
         t.join();

@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 namespace qov {
@@ -19,11 +21,21 @@ public:
     KeyWarmup(const KeyWarmup &) = delete;
     KeyWarmup &operator=(const KeyWarmup &) = delete;
 
+    // Waits until the derivation runs on its threads, or the warm-up ended.
+    // Until then the warm-up still starts threads and sets up its thread's
+    // state, which waits for the dynamic loader's lock: a library loaded with
+    // dlopen() before this point holds the derivation up for the whole load.
+    void waitUntilDeriving();
     // Waits for the derivation. The derived keys are kept without locking: no
     // table may be opened in this process between the start and this call.
     void wait();
 
 private:
+    void markDeriving();
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_deriving = false;
     std::thread m_thread;
 };
 

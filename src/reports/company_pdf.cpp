@@ -8,6 +8,14 @@
 namespace qov::reports
 {
 
+bool AbreEmpresaParaImpressao(TDmquestionario &dm, const QString &empresa)
+{
+    dm.fechaEmpresa();
+    dm.QryCad->setParam(QStringLiteral("pEmpresa"), empresa);
+    dm.QryCad->open();
+    return !dm.QryCad->isEmpty();
+}
+
 QString GravaQuestionarioDaEmpresaPdf(TDmquestionario &dm, const QString &empresa, quint32 mask,
                                       const QString &arquivo)
 {
@@ -27,7 +35,7 @@ QString GravaQuestionarioDaEmpresaPdf(TDmquestionario &dm, const QString &empres
     } restaura{dm, anterior, dm.holdsCompanyLock()};
     dm.setHoldsCompanyLock(false);
     try {
-        if (!dm.abreEmpresa(empresa))
+        if (!AbreEmpresaParaImpressao(dm, empresa))
             return QStringLiteral("Empresa não cadastrada: ") + empresa;
         const QString raiz = dm.QryCad->asString(QStringLiteral("EMPRESA"));
         local.setEmpresaAtual(raiz);

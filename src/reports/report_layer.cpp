@@ -91,7 +91,9 @@ QFont ReportDocument::font(qreal points, bool bold, bool italic) const
     f.setPointSizeF(points);
     f.setBold(bold);
     f.setItalic(italic);
-    return f;
+    // Made for the device: every measure, layout and painter that takes it
+    // for this device then shares its loaded font instead of looking one up.
+    return QFont(f, m_device);
 }
 
 qreal ReportDocument::lineHeight(const QFont &font) const

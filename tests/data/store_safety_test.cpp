@@ -6,6 +6,7 @@
 #include "base/settings.h"
 #include "data/dmquestionario.h"
 #include "data/key_derivation.h"
+#include "data/key_warmup.h"
 #include "data/maintenance.h"
 #include "data/query.h"
 
@@ -134,6 +135,51 @@ TEST_F(DbTest, OneKeyDerivationServesEveryTableOfAFolder)
     EXPECT_EQ(again.scalar("select count(1) from InfEmp").toInt(), 1);
     EXPECT_EQ(again.scalar("select count(1) from Alheia").toInt(), 1);
     EXPECT_EQ(Database::keyDerivationCount() - cold, 2);
+}
+
+TEST_F(DbTest, AWarmUpDerivesTheFolderKeyAndSaysWhenItDerives)
+{
+    // The notice of a derivation comes once per call, and the key does not
+    // depend on who listens.
+    const QByteArray salt16 = QByteArray::fromHex("00112233445566778899aabbccddeeff");
+    for (int keySize : {20, 32, 60}) {
+        int notices = 0;
+        EXPECT_EQ(pbkdf2HmacSha1("senha", salt16, 50, keySize, [&notices] { ++notices; }),
+                  pbkdf2HmacSha1("senha", salt16, 50, keySize))
+            << keySize;
+        EXPECT_EQ(notices, 1) << keySize;
+    }
+
+    // A warm-up on the folder derives its key: opening the company afterwards
+    // derives none.
+    addCompany(*db, "12345678");
+    db.reset();
+    Database::forgetDerivedKeys();
+    const int before = Database::keyDerivationCount();
+    {
+        KeyWarmup warmup(home.path(), settings::tablePassword());
+        warmup.waitUntilDeriving();
+        warmup.wait();
+    }
+    EXPECT_EQ(Database::keyDerivationCount() - before, 1);
+    {
+        TDmquestionario dm;
+        dm.start(home.path());
+        ASSERT_TRUE(dm.abreEmpresa("12345678"));
+    }
+    EXPECT_EQ(Database::keyDerivationCount() - before, 1);
+
+    // A folder without tables and one that cannot be read: the warm-up
+    // derives nothing and the wait for its derivation ends all the same.
+    QTemporaryDir empty;
+    for (const QString &folder : {empty.path(), empty.filePath("absent/deeper")}) {
+        Database::forgetDerivedKeys();
+        const int cold = Database::keyDerivationCount();
+        KeyWarmup warmup(folder, settings::tablePassword());
+        warmup.waitUntilDeriving();
+        warmup.wait();
+        EXPECT_EQ(Database::keyDerivationCount(), cold) << folder.toStdString();
+    }
 }
 
 TEST_F(DbTest, ASaveWritesOnlyTheColumnsItChanged)
