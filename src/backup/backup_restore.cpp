@@ -296,11 +296,12 @@ bool TBackup::gera(const QString &destinoEscolhido, WorkArea &area)
     ArquivoBackup = nomeArquivoBackup(textoAno(QString()), empresa);
     const QDir tmp(pastaTemp);
     const QString arquivoTmp = tmp.filePath(ArquivoBackup);
-    // The plain-text dumps are written beside the copies in the private work
-    // folder, never into the data folder, and go with the copies.
+    // The plain-text dumps go from memory into the archive: no copy of the
+    // company's data in plain text lies on any disk.
+    QHash<QString, QByteArray> dumps;
     for (const QString &copia : copias) {
         try {
-            GravaTabelaJson(trabalho, copia);
+            dumps.insert(copia, TabelaJson(trabalho, copia));
         } catch (const DbError &e) {
             CaixaErro(e.message());
             return false;
@@ -317,59 +318,52 @@ bool TBackup::gera(const QString &destinoEscolhido, WorkArea &area)
                          QStringLiteral(". O prosseguimento desta cópia apagará o arquivo "
                                         "anterior. Deseja Continuar?")) != ResultYes)
         return false;
-    // The archive is built under a name of this process and replaces a file
-    // only whole and on the disk; what killed runs left beside either goes first.
+    // What killed runs left beside the target goes first (in TMP too, where
+    // earlier builds made the archive).
     removeDeadWorkFilesBeside(arquivoTmp);
     removeDeadWorkFilesBeside(alvo);
-    const QString construcao = workFileBeside(arquivoTmp) + QStringLiteral(".novo");
+    // The archive is built in memory, the dumps among its members.
+    QByteArray arquivo;
     try {
-        TZLBArchive archive;
-        // A scratch archive: only the copy at the destination goes to the disk.
-        archive.setDurable(false);
-        archive.createArchive(construcao);
         const QDir pastaCopias(trabalho.directory());
-        QStringList membros;
-        for (const QString &membro : membrosBackup())
-            membros << pastaCopias.filePath(membro);
-        archive.addFiles(membros); // the archive is written once
-        archive.closeArchive();
+        QVector<TZLBMember> membros;
+        for (const QString &copia : copias)
+            membros << TZLBMember::file(pastaCopias.filePath(copia + QStringLiteral(".dat")))
+                    << TZLBMember::memory(copia + QStringLiteral(".json"), dumps.value(copia))
+                    << TZLBMember::file(pastaCopias.filePath(copia + QStringLiteral(".idx")));
+        arquivo = TZLBArchive().newArchiveBytes(membros);
     } catch (const ZlbError &e) {
-        QFile::remove(construcao);
         CaixaErro(QStringLiteral("Não foi possível gravar a cópia de segurança: ") + e.message());
         return false;
     }
-    tamanhoArquivo = QFileInfo(construcao).size();
-    if (destinoETmp) {
-        if (!replaceWithSynced(construcao, arquivoTmp)) {
-            QFile::remove(construcao);
-            CaixaErro(QStringLiteral("Não foi possível gravar na unidade especificada."));
-            return false;
-        }
-    } else {
+    tamanhoArquivo = arquivo.size();
+    if (!destinoETmp) {
         const QStorageInfo disco(destino);
         if (disco.isValid() && disco.bytesAvailable() < tamanhoArquivo) {
-            QFile::remove(construcao);
             CaixaErro(QStringLiteral("Espaço insuficiente na unidade especificada."));
             return false;
         }
-        bool copiado = false;
-        {
-            QFile origem(construcao);
-            ReplacingFile saida(alvo);
-            if (origem.open(QIODevice::ReadOnly) && saida.open()) {
-                copiado = true;
-                while (copiado && !origem.atEnd()) {
-                    const QByteArray bloco = origem.read(1 << 16);
-                    copiado = !bloco.isEmpty() && saida.write(bloco);
-                }
-                copiado = copiado && saida.commit();
+    }
+    // It goes straight to the destination under a name of this process and
+    // replaces a file only once complete, checked and on the disk.
+    bool gravado = false;
+    {
+        ReplacingFile saida(alvo);
+        if (saida.open() && saida.write(arquivo)) {
+            const QString escrito = saida.writtenPath();
+            try {
+                TZLBArchive confere;
+                gravado = !escrito.isEmpty() && confere.openArchive(escrito) &&
+                          confere.entryCount() == membrosBackup().size();
+            } catch (const ZlbError &) {
+                gravado = false;
             }
+            gravado = gravado && saida.commit();
         }
-        QFile::remove(construcao);
-        if (!copiado) {
-            CaixaErro(QStringLiteral("Não foi possível gravar na unidade especificada."));
-            return false;
-        }
+    }
+    if (!gravado) {
+        CaixaErro(QStringLiteral("Não foi possível gravar na unidade especificada."));
+        return false;
     }
     CaixaInformacao(QStringLiteral("Copia de segurança concluída com sucesso."));
     return true;
@@ -432,31 +426,12 @@ bool TRestore::ExtraiBackup(const QStringList &copias)
     QStringList esperados;
     for (const QString &c : copias)
         esperados << c + QStringLiteral(".dat") << c + QStringLiteral(".idx");
-    const auto esperado = [&esperados](const QString &nome) {
-        for (const QString &e : esperados)
-            if (nome.compare(e, Qt::CaseInsensitive) == 0)
-                return true;
-        return false;
-    };
     try {
         TZLBArchive archive;
         archive.openArchive(ArquivoBkp);
         // The other members (the plain-text dumps among them) are never
-        // written out: each has an empty stand-in that the extraction keeps.
-        QStringList dispensados;
-        for (int i = 0; i < archive.entryCount(); ++i) {
-            TZLBEntry entry;
-            archive.getEntry(i, entry);
-            const QString nome = QFileInfo(entry.FileName).fileName();
-            if (nome.isEmpty() || esperado(nome))
-                continue;
-            QFile vazio(QDir(area.path()).filePath(nome));
-            if (vazio.open(QIODevice::WriteOnly))
-                dispensados << QFileInfo(vazio).absoluteFilePath();
-        }
-        archive.onReplaceFile = [&dispensados](const QString &arquivo, bool &substitui) {
-            substitui = !dispensados.contains(QFileInfo(arquivo).absoluteFilePath());
-        };
+        // written out, not even into this folder.
+        archive.setExtractOnly(esperados);
         archive.extractAll(area.path());
         archive.closeArchive();
     } catch (const ZlbError &e) {

@@ -43,13 +43,13 @@ struct MemberPacker::Deflater {
     QByteArray out;
 };
 
-MemberPacker::MemberPacker(const QStringList &files, int zlibLevel)
-    : m_files(files), m_level(zlibLevel),
+MemberPacker::MemberPacker(const std::vector<MemberSource> &sources, int zlibLevel)
+    : m_sources(sources), m_level(zlibLevel),
       m_window(int(std::max(2u, std::thread::hardware_concurrency())) * 2),
-      m_results(size_t(files.size())), m_done(size_t(files.size()), 0)
+      m_results(sources.size()), m_done(sources.size(), 0)
 {
     const int helpers =
-        std::min(int(files.size()) - 1, int(std::thread::hardware_concurrency()) - 1);
+        std::min(int(sources.size()) - 1, int(std::thread::hardware_concurrency()) - 1);
     for (int i = 0; i < helpers; ++i) {
         try {
             m_helpers.emplace_back(&MemberPacker::work, this);
@@ -72,14 +72,18 @@ MemberPacker::~MemberPacker()
 
 bool MemberPacker::claimable() const
 {
-    return m_nextClaim < m_files.size() && m_nextClaim < m_taken + m_window;
+    return m_nextClaim < int(m_sources.size()) && m_nextClaim < m_taken + m_window;
 }
 
 void MemberPacker::packClaimed(int index, Deflater &deflater)
 {
     PackedMember p;
-    auto source = std::make_shared<QFile>(m_files[index]);
-    if (source->open(QIODevice::ReadOnly)) {
+    const MemberSource &from = m_sources[size_t(index)];
+    if (from.inMemory) {
+        p.raw = from.bytes;
+        p.read = p.raw.size() <= qint64(uInt(-1));
+    } else if (auto source = std::make_shared<QFile>(from.file);
+               source->open(QIODevice::ReadOnly)) {
         // A mapped file is read by the kernel in large runs of pages; reading
         // it into a buffer costs a page fault for every 4 KB.
         const qint64 size = source->size();
@@ -89,13 +93,13 @@ void MemberPacker::packClaimed(int index, Deflater &deflater)
         } else {
             p.raw = source->readAll();
         }
-        if (p.raw.size() == size && size <= qint64(uInt(-1))) {
-            p.read = true;
-            p.crc = quint32(crc32(crc32(0, nullptr, 0),
-                                  reinterpret_cast<const Bytef *>(p.raw.constData()),
-                                  uInt(p.raw.size())));
-            p.packed = deflater.compressSmaller(p.raw);
-        }
+        p.read = p.raw.size() == size && size <= qint64(uInt(-1));
+    }
+    if (p.read) {
+        p.crc =
+            quint32(crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef *>(p.raw.constData()),
+                          uInt(p.raw.size())));
+        p.packed = deflater.compressSmaller(p.raw);
     }
     std::lock_guard<std::mutex> lock(m_mutex);
     m_results[size_t(index)] = std::move(p);

@@ -1,4 +1,5 @@
 #include "backup_fixture.h"
+#include "created_files.h"
 
 #include "backup/backup_restore.h"
 #include "delivery/work_copies.h"
@@ -492,6 +493,46 @@ TEST_F(PreviousYearTest, ReplacingACompanyDropsItsJustificationsInOneGo)
     EXPECT_EQ(stored("InfEmp", "count(*)"), "1");
     EXPECT_EQ(stored("InfEmp", "V0001"), QString());
     EXPECT_EQ(stored("InfJust", "count(*)", kB), "3");
+}
+
+TEST_F(PreviousYearTest, NoPlainTextCopyOfTheCompanyIsEverWrittenUnderTheDataFolder)
+{
+    // Each run watched from its start to its end: no dump of a table is ever
+    // created below the data folder, TMP and the private work folders included.
+    const QString backup = backupA();
+    const QString lastYear = makeBackupFile(old.path(), "BkpQov23_" + kB + ".dat", "2023", {kB});
+    ASSERT_TRUE(QDir().mkpath(pastaTmp()));
+    const auto backupInto = [this](const QString &folder) {
+        TBackup b(*db);
+        b.Empresas << kA;
+        return b.GeraBackup(folder);
+    };
+    struct Case {
+        const char *name;
+        std::function<bool()> run;
+    };
+    const Case cases[] = {
+        {"backup", [&] { return backupInto(out.path()); }},
+        {"backup into TMP", [&] { return backupInto(pastaTmp()); }},
+        {"restore", [&] { return restore(backup); }},
+        {"previous-year import", [&] { return importa(lastYear, kB).importou; }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        recorder.clear();
+        recorder.scriptedAnswers = {ResultYes};
+        CreatedFiles created(home.path());
+        EXPECT_TRUE(c.run()) << recorder.texts().join(" | ").toStdString();
+        const QStringList seen = created.stop();
+        // The watch saw the work copies being made.
+        EXPECT_FALSE(seen.filter("/BkpRstInfCad.dat").isEmpty()) << seen.join('\n').toStdString();
+        QStringList dumps;
+        for (const QString &path : seen)
+            if (path.endsWith(".json", Qt::CaseInsensitive))
+                dumps << path;
+        EXPECT_TRUE(dumps.isEmpty()) << dumps.join('\n').toStdString();
+        EXPECT_EQ(workFiles(home.path()), QStringList());
+    }
 }
 
 } // namespace
