@@ -14,6 +14,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
 #include <QStorageInfo>
 #include <QTemporaryDir>
 
@@ -35,6 +37,24 @@ QString semBarraFinal(QString pasta)
 QString textoAno(const QString &ano)
 {
     return ano.isEmpty() ? contexto().AnoReferencia() : ano;
+}
+
+// The work files of killed runs beside any backup file of `pasta`: one look
+// at the folder, however many backups it holds.
+void removeDeadBackupWorkFiles(const QString &pasta)
+{
+    static const QRegularExpression workFile(
+        QStringLiteral("^\\.+(BkpQov[0-9]{2}_.*\\.dat)\\.[0-9]+-[0-9a-f]{8}(\\..*)?$"));
+    const QDir dir(pasta);
+    QSet<QString> alvos;
+    for (const QString &nome :
+         dir.entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::System)) {
+        const QRegularExpressionMatch m = workFile.match(nome);
+        if (m.hasMatch())
+            alvos.insert(m.captured(1));
+    }
+    for (const QString &alvo : alvos)
+        removeDeadWorkFilesBeside(dir.filePath(alvo));
 }
 
 // Quoted identifier for a table name chosen by the program (never from outside).
@@ -242,7 +262,8 @@ bool TBackup::GeraBackup(const QString &destino)
         CaixaErro(copiasLock.errorText());
         return false;
     }
-    removeWorkLeftovers(m_db);
+    if (sobras != Sobras::Nenhuma)
+        removeWorkLeftovers(m_db);
     // The copies are built in a private work folder: the caller's (a batch
     // keeps one for every company) or one of this backup's own.
     std::unique_ptr<WorkArea> propria;
@@ -320,8 +341,14 @@ bool TBackup::gera(const QString &destinoEscolhido, WorkArea &area)
         return false;
     // What killed runs left beside the target goes first (in TMP too, where
     // earlier builds made the archive).
-    removeDeadWorkFilesBeside(arquivoTmp);
-    removeDeadWorkFilesBeside(alvo);
+    if (sobras == Sobras::DestaCopia) {
+        removeDeadWorkFilesBeside(arquivoTmp);
+        removeDeadWorkFilesBeside(alvo);
+    } else if (sobras == Sobras::Todas) {
+        removeDeadBackupWorkFiles(pastaTemp);
+        removeDeadBackupWorkFiles(destino);
+    }
+    sobrasRemovidas = sobras != Sobras::Nenhuma;
     // The archive is built in memory, the dumps among its members.
     QByteArray arquivo;
     try {

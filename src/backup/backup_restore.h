@@ -91,6 +91,13 @@ public:
     // The private folder of the work copies, kept by the caller (a batch
     // keeps one for every company); without one, each backup makes its own.
     WorkArea *areaDeTrabalho = nullptr;
+    // What stopped runs left, removed before the backup is made: in the data
+    // folder and beside this backup's file in TMP and in the destination
+    // (DestaCopia), or beside every backup file there (Todas: a batch does
+    // that at its first company and nothing afterwards, Nenhuma).
+    enum class Sobras { DestaCopia, Todas, Nenhuma };
+    Sobras sobras = Sobras::DestaCopia;
+    bool sobrasRemovidas = false; // the removal ran
 
     // Writes the backup of the chosen company into `destino`; every message is
     // shown here. Answers whether the file was written. No work copy stays.

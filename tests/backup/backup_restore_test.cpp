@@ -6,8 +6,11 @@
 #include "import/importa_questionario.h"
 #include "registration/reference_lookups.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QMap>
+#include <QProcess>
 #include <QTemporaryDir>
 
 using namespace qov;
@@ -158,6 +161,47 @@ TEST_F(BackupRestoreTest, ExistingBackupInTheDestinationAndBackupIntoTmp)
     EXPECT_EQ(QFileInfo(QDir(pastaTmp()).filePath("BkpQov24_" + kA + ".dat")).size(),
               intoTmp.tamanhoArquivo);
     EXPECT_EQ(workFiles(home.path()), QStringList());
+}
+
+TEST_F(BackupRestoreTest, WorkFilesOfEndedRunsGoBesideThisBackupOrBesideEveryBackupOnce)
+{
+    QProcess ended;
+    ended.start("true");
+    ASSERT_TRUE(ended.waitForFinished());
+    const QString dead = QString::number(ended.processId());
+    const QString self = QString::number(QCoreApplication::applicationPid());
+    ASSERT_TRUE(QDir().mkpath(pastaTmp()));
+    const QMap<QString, QString> planted = {
+        {"own", QDir(out.path()).filePath(".BkpQov24_" + kA + ".dat." + dead + "-0000000a")},
+        {"other", QDir(out.path()).filePath(".BkpQov24_" + kB + ".dat." + dead + "-0000000b")},
+        {"live", QDir(out.path()).filePath(".BkpQov24_" + kB + ".dat." + self + "-0000000c")},
+        {"tmp", QDir(pastaTmp()).filePath(".BkpQov24_11111111.dat." + dead + "-0000000d.novo")},
+    };
+    struct Case {
+        TBackup::Sobras sobras;
+        QStringList remaining;
+    };
+    const Case cases[] = {
+        {TBackup::Sobras::DestaCopia, {"live", "other", "tmp"}},
+        {TBackup::Sobras::Todas, {"live"}},
+        {TBackup::Sobras::Nenhuma, {"live", "other", "own", "tmp"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(int(c.sobras));
+        for (const QString &file : planted)
+            writeFile(file, "part of a backup");
+        recorder.scriptedAnswers = {ResultYes};
+        TBackup backup(*db);
+        backup.Empresas << kA;
+        backup.sobras = c.sobras;
+        EXPECT_TRUE(backup.GeraBackup(out.path())) << recorder.texts().join(" | ").toStdString();
+        QStringList remaining;
+        for (auto it = planted.begin(); it != planted.end(); ++it)
+            if (QFileInfo::exists(it.value()))
+                remaining << it.key();
+        EXPECT_EQ(remaining.join(' ').toStdString(), c.remaining.join(' ').toStdString());
+        EXPECT_EQ(backup.sobrasRemovidas, c.sobras != TBackup::Sobras::Nenhuma);
+    }
 }
 
 TEST_F(BackupRestoreTest, MissingDestinationIsRefused)
