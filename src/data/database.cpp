@@ -12,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMutex>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
@@ -756,12 +757,42 @@ TableDef Database::tableDefinition(const QString &table) const
     return readDescriptor(table);
 }
 
+namespace
+{
+
+// A descriptor is parsed again only when its bytes changed: a batch copies
+// the same tables for every company.
+QJsonObject descriptorObject(QFile &f)
+{
+    struct Kept {
+        QByteArray bytes;
+        QJsonObject root;
+    };
+    static QMutex mutex;
+    static QHash<QString, Kept> kept;
+    const QByteArray bytes = f.readAll();
+    {
+        QMutexLocker lock(&mutex);
+        const auto it = kept.constFind(f.fileName());
+        if (it != kept.constEnd() && it->bytes == bytes)
+            return it->root;
+    }
+    const QJsonObject root = QJsonDocument::fromJson(bytes).object();
+    QMutexLocker lock(&mutex);
+    if (kept.size() > 256)
+        kept.clear();
+    kept.insert(f.fileName(), {bytes, root});
+    return root;
+}
+
+} // namespace
+
 TableDef Database::readDescriptor(const QString &table) const
 {
     QFile f(indexFile(table));
     if (!f.open(QIODevice::ReadOnly))
         return schema::tableFor(table);
-    const QJsonObject root = QJsonDocument::fromJson(f.readAll()).object();
+    const QJsonObject root = descriptorObject(f);
     if (root.isEmpty())
         return schema::tableFor(table);
     TableDef def;
