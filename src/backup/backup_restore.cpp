@@ -488,7 +488,7 @@ bool TRestore::ExtraiBackup(const QStringList &copias)
             return false;
         }
     }
-    m_db.releaseAll();
+    // The upgraded copies stay attached: the restore reads them next.
     return true;
 }
 
