@@ -554,12 +554,13 @@ TEST_F(PreviousYearTest, NoPlainTextCopyOfTheCompanyIsEverWrittenUnderTheDataFol
     struct Case {
         const char *name;
         std::function<bool()> run;
+        bool intoTmp; // TMP receives the backup file itself
     };
     const Case cases[] = {
-        {"backup", [&] { return backupInto(out.path()); }},
-        {"backup into TMP", [&] { return backupInto(pastaTmp()); }},
-        {"restore", [&] { return restore(backup); }},
-        {"previous-year import", [&] { return importa(lastYear, kB).importou; }},
+        {"backup", [&] { return backupInto(out.path()); }, false},
+        {"backup into TMP", [&] { return backupInto(pastaTmp()); }, true},
+        {"restore", [&] { return restore(backup); }, false},
+        {"previous-year import", [&] { return importa(lastYear, kB).importou; }, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -575,6 +576,9 @@ TEST_F(PreviousYearTest, NoPlainTextCopyOfTheCompanyIsEverWrittenUnderTheDataFol
             if (path.endsWith(".json", Qt::CaseInsensitive))
                 dumps << path;
         EXPECT_TRUE(dumps.isEmpty()) << dumps.join('\n').toStdString();
+        // Nor is an archive holding them (compressed, not encrypted) built there on the way.
+        if (!c.intoTmp)
+            EXPECT_EQ(seen.filter(pastaTmp() + '/').join('\n').toStdString(), "");
         EXPECT_EQ(workFiles(home.path()), QStringList());
     }
 }
