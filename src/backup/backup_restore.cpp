@@ -14,6 +14,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
 #include <QStorageInfo>
 #include <QTemporaryDir>
 
@@ -35,6 +37,24 @@ QString semBarraFinal(QString pasta)
 QString textoAno(const QString &ano)
 {
     return ano.isEmpty() ? contexto().AnoReferencia() : ano;
+}
+
+// The work files of killed runs beside any backup file of `pasta`: one look
+// at the folder, however many backups it holds.
+void removeDeadBackupWorkFiles(const QString &pasta)
+{
+    static const QRegularExpression workFile(
+        QStringLiteral("^\\.+(BkpQov[0-9]{2}_.*\\.dat)\\.[0-9]+-[0-9a-f]{8}(\\..*)?$"));
+    const QDir dir(pasta);
+    QSet<QString> alvos;
+    for (const QString &nome :
+         dir.entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::System)) {
+        const QRegularExpressionMatch m = workFile.match(nome);
+        if (m.hasMatch())
+            alvos.insert(m.captured(1));
+    }
+    for (const QString &alvo : alvos)
+        removeDeadWorkFilesBeside(dir.filePath(alvo));
 }
 
 // Quoted identifier for a table name chosen by the program (never from outside).
@@ -242,7 +262,8 @@ bool TBackup::GeraBackup(const QString &destino)
         CaixaErro(copiasLock.errorText());
         return false;
     }
-    removeWorkLeftovers(m_db);
+    if (sobras != Sobras::Nenhuma)
+        removeWorkLeftovers(m_db);
     // The copies are built in a private work folder: the caller's (a batch
     // keeps one for every company) or one of this backup's own.
     std::unique_ptr<WorkArea> propria;
@@ -296,11 +317,12 @@ bool TBackup::gera(const QString &destinoEscolhido, WorkArea &area)
     ArquivoBackup = nomeArquivoBackup(textoAno(QString()), empresa);
     const QDir tmp(pastaTemp);
     const QString arquivoTmp = tmp.filePath(ArquivoBackup);
-    // The plain-text dumps are written beside the copies in the private work
-    // folder, never into the data folder, and go with the copies.
+    // The plain-text dumps go from memory into the archive: no copy of the
+    // company's data in plain text lies on any disk.
+    QHash<QString, QByteArray> dumps;
     for (const QString &copia : copias) {
         try {
-            GravaTabelaJson(trabalho, copia);
+            dumps.insert(copia, TabelaJson(trabalho, copia));
         } catch (const DbError &e) {
             CaixaErro(e.message());
             return false;
@@ -317,59 +339,58 @@ bool TBackup::gera(const QString &destinoEscolhido, WorkArea &area)
                          QStringLiteral(". O prosseguimento desta cópia apagará o arquivo "
                                         "anterior. Deseja Continuar?")) != ResultYes)
         return false;
-    // The archive is built under a name of this process and replaces a file
-    // only whole and on the disk; what killed runs left beside either goes first.
-    removeDeadWorkFilesBeside(arquivoTmp);
-    removeDeadWorkFilesBeside(alvo);
-    const QString construcao = workFileBeside(arquivoTmp) + QStringLiteral(".novo");
+    // What killed runs left beside the target goes first (in TMP too, where
+    // earlier builds made the archive).
+    if (sobras == Sobras::DestaCopia) {
+        removeDeadWorkFilesBeside(arquivoTmp);
+        removeDeadWorkFilesBeside(alvo);
+    } else if (sobras == Sobras::Todas) {
+        removeDeadBackupWorkFiles(pastaTemp);
+        removeDeadBackupWorkFiles(destino);
+    }
+    sobrasRemovidas = sobras != Sobras::Nenhuma;
+    // The archive is built in memory, the dumps among its members.
+    QByteArray arquivo;
     try {
-        TZLBArchive archive;
-        // A scratch archive: only the copy at the destination goes to the disk.
-        archive.setDurable(false);
-        archive.createArchive(construcao);
         const QDir pastaCopias(trabalho.directory());
-        QStringList membros;
-        for (const QString &membro : membrosBackup())
-            membros << pastaCopias.filePath(membro);
-        archive.addFiles(membros); // the archive is written once
-        archive.closeArchive();
+        QVector<TZLBMember> membros;
+        for (const QString &copia : copias)
+            membros << TZLBMember::file(pastaCopias.filePath(copia + QStringLiteral(".dat")))
+                    << TZLBMember::memory(copia + QStringLiteral(".json"), dumps.value(copia))
+                    << TZLBMember::file(pastaCopias.filePath(copia + QStringLiteral(".idx")));
+        arquivo = TZLBArchive().newArchiveBytes(membros);
     } catch (const ZlbError &e) {
-        QFile::remove(construcao);
         CaixaErro(QStringLiteral("Não foi possível gravar a cópia de segurança: ") + e.message());
         return false;
     }
-    tamanhoArquivo = QFileInfo(construcao).size();
-    if (destinoETmp) {
-        if (!replaceWithSynced(construcao, arquivoTmp)) {
-            QFile::remove(construcao);
-            CaixaErro(QStringLiteral("Não foi possível gravar na unidade especificada."));
-            return false;
-        }
-    } else {
+    tamanhoArquivo = arquivo.size();
+    if (!destinoETmp) {
         const QStorageInfo disco(destino);
         if (disco.isValid() && disco.bytesAvailable() < tamanhoArquivo) {
-            QFile::remove(construcao);
             CaixaErro(QStringLiteral("Espaço insuficiente na unidade especificada."));
             return false;
         }
-        bool copiado = false;
-        {
-            QFile origem(construcao);
-            ReplacingFile saida(alvo);
-            if (origem.open(QIODevice::ReadOnly) && saida.open()) {
-                copiado = true;
-                while (copiado && !origem.atEnd()) {
-                    const QByteArray bloco = origem.read(1 << 16);
-                    copiado = !bloco.isEmpty() && saida.write(bloco);
-                }
-                copiado = copiado && saida.commit();
+    }
+    // It goes straight to the destination under a name of this process and
+    // replaces a file only once complete, checked and on the disk.
+    bool gravado = false;
+    {
+        ReplacingFile saida(alvo);
+        if (saida.open() && saida.write(arquivo)) {
+            const QString escrito = saida.writtenPath();
+            try {
+                TZLBArchive confere;
+                gravado = !escrito.isEmpty() && confere.openArchive(escrito) &&
+                          confere.entryCount() == membrosBackup().size();
+            } catch (const ZlbError &) {
+                gravado = false;
             }
+            gravado = gravado && saida.commit();
         }
-        QFile::remove(construcao);
-        if (!copiado) {
-            CaixaErro(QStringLiteral("Não foi possível gravar na unidade especificada."));
-            return false;
-        }
+    }
+    if (!gravado) {
+        CaixaErro(QStringLiteral("Não foi possível gravar na unidade especificada."));
+        return false;
     }
     CaixaInformacao(QStringLiteral("Copia de segurança concluída com sucesso."));
     return true;
@@ -432,31 +453,12 @@ bool TRestore::ExtraiBackup(const QStringList &copias)
     QStringList esperados;
     for (const QString &c : copias)
         esperados << c + QStringLiteral(".dat") << c + QStringLiteral(".idx");
-    const auto esperado = [&esperados](const QString &nome) {
-        for (const QString &e : esperados)
-            if (nome.compare(e, Qt::CaseInsensitive) == 0)
-                return true;
-        return false;
-    };
     try {
         TZLBArchive archive;
         archive.openArchive(ArquivoBkp);
         // The other members (the plain-text dumps among them) are never
-        // written out: each has an empty stand-in that the extraction keeps.
-        QStringList dispensados;
-        for (int i = 0; i < archive.entryCount(); ++i) {
-            TZLBEntry entry;
-            archive.getEntry(i, entry);
-            const QString nome = QFileInfo(entry.FileName).fileName();
-            if (nome.isEmpty() || esperado(nome))
-                continue;
-            QFile vazio(QDir(area.path()).filePath(nome));
-            if (vazio.open(QIODevice::WriteOnly))
-                dispensados << QFileInfo(vazio).absoluteFilePath();
-        }
-        archive.onReplaceFile = [&dispensados](const QString &arquivo, bool &substitui) {
-            substitui = !dispensados.contains(QFileInfo(arquivo).absoluteFilePath());
-        };
+        // written out, not even into this folder.
+        archive.setExtractOnly(esperados);
         archive.extractAll(area.path());
         archive.closeArchive();
     } catch (const ZlbError &e) {
@@ -486,7 +488,7 @@ bool TRestore::ExtraiBackup(const QStringList &copias)
             return false;
         }
     }
-    m_db.releaseAll();
+    // The upgraded copies stay attached: the restore reads them next.
     return true;
 }
 

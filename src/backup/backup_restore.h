@@ -1,8 +1,9 @@
 #pragma once
 // Backup and restore of a company's rows. A backup copies the six company
 // tables to "BkpRst" work copies, cuts them down to the chosen company,
-// compacts them, dumps each as JSON and packs the eighteen files into
-// "BkpQov<YY>_<root>.dat". A restore extracts such a file into work copies,
+// compacts them, dumps each as JSON in memory and packs the eighteen members
+// into "BkpQov<YY>_<root>.dat", written straight to its destination. A
+// restore extracts the table files of such a file into work copies,
 // brings them to the current table structure and writes the chosen companies
 // back, each in one transaction across its tables. The previous-year import
 // (importa_ano_anterior.cpp) reads last year's file the same way.
@@ -36,9 +37,10 @@ QStringList copiasBackup(const QStringList &tabelas = tabelasBackup());
 QStringList membrosBackup();
 // "BkpQov" + last two digits of the year + "_" + root + ".dat".
 QString nomeArquivoBackup(const QString &ano, const QString &empresa);
-// The folder in which the archive is built: "TMP" beside the data folder
-// (beside the program's "db", or in the user's data folder when that is where
-// the tables live; inside QOV_HOME when that names the data folder).
+// The program's own backup folder, made by every backup: "TMP" beside the
+// data folder (beside the program's "db", or in the user's data folder when
+// that is where the tables live; inside QOV_HOME when that names the data
+// folder).
 QString pastaTmp();
 
 // One row of a company table, its values by column name (any case).
@@ -83,12 +85,19 @@ public:
     explicit TBackup(Database &db);
 
     QStringList Empresas;  // the chosen companies (the first one names the file)
-    QString pastaTemp;     // where the archive is built; pastaTmp() by default
+    QString pastaTemp;     // the program's backup folder; pastaTmp() by default
     QString ArquivoBackup; // the file name, once known
     qint64 tamanhoArquivo = 0;
     // The private folder of the work copies, kept by the caller (a batch
     // keeps one for every company); without one, each backup makes its own.
     WorkArea *areaDeTrabalho = nullptr;
+    // What stopped runs left, removed before the backup is made: in the data
+    // folder and beside this backup's file in TMP and in the destination
+    // (DestaCopia), or beside every backup file there (Todas: a batch does
+    // that at its first company and nothing afterwards, Nenhuma).
+    enum class Sobras { DestaCopia, Todas, Nenhuma };
+    Sobras sobras = Sobras::DestaCopia;
+    bool sobrasRemovidas = false; // the removal ran
 
     // Writes the backup of the chosen company into `destino`; every message is
     // shown here. Answers whether the file was written. No work copy stays.
@@ -130,7 +139,8 @@ public:
     // Takes the data folder's work copies (waiting while another export,
     // backup, restore or import has them), deletes older copies and what
     // stopped runs left, and extracts the archive's copies of `copias` into
-    // the data folder (the other members are never written out); then
+    // the data folder (the other members, the dumps among them, are never
+    // written out); then
     // upgrades them to the current structure. Failures are shown; answers
     // whether the copies are ready.
     bool ExtraiBackup(const QStringList &copias);

@@ -1,12 +1,69 @@
 #include "backup/member_packer.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <zlib.h>
 
 #include <algorithm>
+#include <list>
 
 namespace qov {
+
+namespace
+{
+
+constexpr qint64 kHelperBytes = 256 * 1024;
+
+// A member packed once is not packed again: a batch adds the same table
+// descriptors to the archive of every company. Only an identical member (its
+// bytes compared) at the same level is given the stream kept for it.
+class PackedCache
+{
+public:
+    bool find(int level, quint32 crc, const QByteArray &raw, QByteArray &packed)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
+            if (it->level == level && it->crc == crc && it->raw == raw) {
+                packed = it->packed;
+                m_entries.splice(m_entries.begin(), m_entries, it);
+                return true;
+            }
+        }
+        return false;
+    }
+    // Members that zlib shrinks and that are small enough; the least used go first.
+    void keep(int level, quint32 crc, const QByteArray &raw, const QByteArray &packed)
+    {
+        if (packed.isEmpty() || raw.size() > kLargest)
+            return;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_entries.push_front({level, crc, QByteArray(raw.constData(), raw.size()), packed});
+        if (m_entries.size() > kEntries)
+            m_entries.pop_back();
+    }
+
+private:
+    static constexpr qint64 kLargest = 256 * 1024;
+    static constexpr size_t kEntries = 32;
+    struct Entry {
+        int level;
+        quint32 crc;
+        QByteArray raw;
+        QByteArray packed;
+    };
+    std::mutex m_mutex;
+    std::list<Entry> m_entries;
+};
+
+PackedCache &packedCache()
+{
+    static PackedCache cache;
+    return cache;
+}
+
+} // namespace
 
 // One zlib stream and one output buffer per thread, reset between members:
 // fresh ones for each member cost more in page faults than a small member's
@@ -43,13 +100,19 @@ struct MemberPacker::Deflater {
     QByteArray out;
 };
 
-MemberPacker::MemberPacker(const QStringList &files, int zlibLevel)
-    : m_files(files), m_level(zlibLevel),
+MemberPacker::MemberPacker(const std::vector<MemberSource> &sources, int zlibLevel)
+    : m_sources(sources), m_level(zlibLevel),
       m_window(int(std::max(2u, std::thread::hardware_concurrency())) * 2),
-      m_results(size_t(files.size())), m_done(size_t(files.size()), 0)
+      m_results(sources.size()), m_done(sources.size(), 0)
 {
-    const int helpers =
-        std::min(int(files.size()) - 1, int(std::thread::hardware_concurrency()) - 1);
+    // A helper thread costs more to start and to wake than zlib takes for a
+    // small member: one helper per kHelperBytes of input beyond the first.
+    qint64 total = 0;
+    for (const MemberSource &s : m_sources)
+        total += s.inMemory ? s.bytes.size() : QFileInfo(s.file).size();
+    const int helpers = int(
+        std::min<qint64>({qint64(sources.size()) - 1,
+                          qint64(std::thread::hardware_concurrency()) - 1, total / kHelperBytes}));
     for (int i = 0; i < helpers; ++i) {
         try {
             m_helpers.emplace_back(&MemberPacker::work, this);
@@ -72,14 +135,18 @@ MemberPacker::~MemberPacker()
 
 bool MemberPacker::claimable() const
 {
-    return m_nextClaim < m_files.size() && m_nextClaim < m_taken + m_window;
+    return m_nextClaim < int(m_sources.size()) && m_nextClaim < m_taken + m_window;
 }
 
 void MemberPacker::packClaimed(int index, Deflater &deflater)
 {
     PackedMember p;
-    auto source = std::make_shared<QFile>(m_files[index]);
-    if (source->open(QIODevice::ReadOnly)) {
+    const MemberSource &from = m_sources[size_t(index)];
+    if (from.inMemory) {
+        p.raw = from.bytes;
+        p.read = p.raw.size() <= qint64(uInt(-1));
+    } else if (auto source = std::make_shared<QFile>(from.file);
+               source->open(QIODevice::ReadOnly)) {
         // A mapped file is read by the kernel in large runs of pages; reading
         // it into a buffer costs a page fault for every 4 KB.
         const qint64 size = source->size();
@@ -89,12 +156,15 @@ void MemberPacker::packClaimed(int index, Deflater &deflater)
         } else {
             p.raw = source->readAll();
         }
-        if (p.raw.size() == size && size <= qint64(uInt(-1))) {
-            p.read = true;
-            p.crc = quint32(crc32(crc32(0, nullptr, 0),
-                                  reinterpret_cast<const Bytef *>(p.raw.constData()),
-                                  uInt(p.raw.size())));
+        p.read = p.raw.size() == size && size <= qint64(uInt(-1));
+    }
+    if (p.read) {
+        p.crc =
+            quint32(crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef *>(p.raw.constData()),
+                          uInt(p.raw.size())));
+        if (!packedCache().find(m_level, p.crc, p.raw, p.packed)) {
             p.packed = deflater.compressSmaller(p.raw);
+            packedCache().keep(m_level, p.crc, p.raw, p.packed);
         }
     }
     std::lock_guard<std::mutex> lock(m_mutex);

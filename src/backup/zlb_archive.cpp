@@ -370,38 +370,40 @@ void TZLBArchive::addFile(const QString &fileName)
 
 void TZLBArchive::addFiles(const QStringList &fileNames)
 {
-    if (m_archiveName.isEmpty())
-        throw ZlbError(NoArchiveOpen);
-    if (fileNames.isEmpty())
-        return;
+    QVector<TZLBMember> members;
+    members.reserve(fileNames.size());
+    for (const QString &fileName : fileNames)
+        members << TZLBMember::file(fileName);
+    addMembers(members);
+}
+
+QVector<TZLBEntry> TZLBArchive::newEntries(const QVector<TZLBEntry> &kept,
+                                           const QVector<TZLBMember> &members) const
+{
     QVector<TZLBEntry> added;
-    for (const QString &fileName : fileNames) {
-        if (indexOfFile(fileName) >= 0)
-            throw ZlbError(FileAlreadyExists);
+    for (const TZLBMember &member : members) {
         TZLBEntry entry;
-        entry.FileName = QFileInfo(fileName).fileName();
-        if (m_savePaths)
-            entry.Path = folderWithoutDrive(fileName);
+        entry.FileName = QFileInfo(member.fileName).fileName();
+        if (m_savePaths && !member.inMemory)
+            entry.Path = folderWithoutDrive(member.fileName);
+        const QString key = entryKey(entry.Path, entry.FileName);
+        for (const TZLBEntry &e : kept)
+            if (entryKey(e.Path, e.FileName).compare(key, Qt::CaseInsensitive) == 0)
+                throw ZlbError(FileAlreadyExists);
         if (!fitsShortString(entry.FileName) || !fitsShortString(entry.Path))
-            throw ZlbError(UnableToOpen.arg(fileName));
+            throw ZlbError(UnableToOpen.arg(member.fileName));
         for (const TZLBEntry &e : added)
-            if (entryKey(e.Path, e.FileName)
-                    .compare(entryKey(entry.Path, entry.FileName), Qt::CaseInsensitive) == 0)
+            if (entryKey(e.Path, e.FileName).compare(key, Qt::CaseInsensitive) == 0)
                 throw ZlbError(FileAlreadyExists);
         added.append(entry);
     }
+    return added;
+}
 
-    // The new archive is written once, beside the old one, and renamed over it
-    // only when complete, so a failed addition leaves the previous file as it was.
-    const QString archive = m_archiveName;
-    ReplacingFile out(archive, m_durable);
-    if (!out.open())
-        throw ZlbError(UnableToOpen.arg(archive));
-    quint32 crc = quint32(crc32(0, nullptr, 0));
-    auto put = [&](const QByteArray &bytes) {
-        if (!out.write(bytes))
-            throw ZlbError(UnableToOpen.arg(archive));
-    };
+void TZLBArchive::writeMembers(const QVector<TZLBEntry> &kept, const QVector<TZLBMember> &members,
+                               QVector<TZLBEntry> &added, qint64 offset, quint32 &crc,
+                               const std::function<void(const QByteArray &)> &put)
+{
     auto write = [&](const QByteArray &bytes) {
         crc = crcOf(crc, bytes.constData(), bytes.size());
         put(bytes);
@@ -411,26 +413,14 @@ void TZLBArchive::addFiles(const QStringList &fileNames)
         crc = quint32(crc32_combine(crc, bytesCrc, z_off_t(bytes.size())));
         put(bytes);
     };
-    qint64 offset = 0;
-    if (!m_isNew) {
-        QFile old(archive);
-        if (!old.open(QIODevice::ReadOnly))
-            throw ZlbError(UnableToOpen.arg(archive));
-        qint64 left = m_trailer.DirOffset;
-        while (left > 0) {
-            const QByteArray chunk = old.read(std::min(left, ChunkSize));
-            if (chunk.isEmpty())
-                throw ZlbError(UnableToOpen.arg(archive));
-            write(chunk);
-            left -= chunk.size();
-        }
-        offset = m_trailer.DirOffset;
-    }
-
-    MemberPacker packer(fileNames, zlibLevel());
-    for (int n = 0; n < fileNames.size(); ++n) {
+    std::vector<MemberSource> sources;
+    sources.reserve(size_t(members.size()));
+    for (const TZLBMember &m : members)
+        sources.push_back({m.inMemory ? QString() : m.fileName, m.bytes, m.inMemory});
+    MemberPacker packer(sources, zlibLevel());
+    for (int n = 0; n < members.size(); ++n) {
         const PackedMember member = packer.take(n);
-        const QString &fileName = fileNames[n];
+        const QString &fileName = members[n].fileName;
         TZLBEntry &entry = added[n];
         if (!member.read || member.raw.size() > qint64(0xFFFFFFFFu) - offset)
             throw ZlbError(UnableToOpen.arg(fileName));
@@ -453,12 +443,12 @@ void TZLBArchive::addFiles(const QStringList &fileNames)
     }
 
     QByteArray list;
-    for (const TZLBEntry &e : m_entries)
+    for (const TZLBEntry &e : kept)
         list += e.toBytes();
     for (const TZLBEntry &e : added)
         list += e.toBytes();
     TZLBTrailer trailer;
-    trailer.EntryCount = quint32(m_entries.size() + added.size());
+    trailer.EntryCount = quint32(kept.size() + added.size());
     trailer.DirOffset = quint32(offset);
     const QByteArray directory = zlibCompress(list, zlibLevel(), [&](qint64 done) {
         progress(QStringLiteral("Writing archive registry"), done, list.size());
@@ -468,13 +458,63 @@ void TZLBArchive::addFiles(const QStringList &fileNames)
     trailer.DirCompressed = directory.isEmpty() ? 0 : 1;
     trailer.DirSize = quint32(dirBytes.size());
     if (offset + dirBytes.size() + TZLBTrailer::Size > qint64(0xFFFFFFFFu))
-        throw ZlbError(UnableToOpen.arg(fileNames.last()));
+        throw ZlbError(UnableToOpen.arg(members.last().fileName));
     write(dirBytes);
     trailer.CRC = crc;
-    if (!out.write(trailer.toBytes()) || !out.commit())
+    put(trailer.toBytes());
+}
+
+void TZLBArchive::addMembers(const QVector<TZLBMember> &members)
+{
+    if (m_archiveName.isEmpty())
+        throw ZlbError(NoArchiveOpen);
+    if (members.isEmpty())
+        return;
+    QVector<TZLBEntry> added = newEntries(m_entries, members);
+
+    // The new archive is written once, beside the old one, and renamed over it
+    // only when complete, so a failed addition leaves the previous file as it was.
+    const QString archive = m_archiveName;
+    ReplacingFile out(archive, m_durable);
+    if (!out.open())
+        throw ZlbError(UnableToOpen.arg(archive));
+    quint32 crc = quint32(crc32(0, nullptr, 0));
+    auto put = [&](const QByteArray &bytes) {
+        if (!out.write(bytes))
+            throw ZlbError(UnableToOpen.arg(archive));
+    };
+    qint64 offset = 0;
+    if (!m_isNew) {
+        QFile old(archive);
+        if (!old.open(QIODevice::ReadOnly))
+            throw ZlbError(UnableToOpen.arg(archive));
+        qint64 left = m_trailer.DirOffset;
+        while (left > 0) {
+            const QByteArray chunk = old.read(std::min(left, ChunkSize));
+            if (chunk.isEmpty())
+                throw ZlbError(UnableToOpen.arg(archive));
+            crc = crcOf(crc, chunk.constData(), chunk.size());
+            put(chunk);
+            left -= chunk.size();
+        }
+        offset = m_trailer.DirOffset;
+    }
+    writeMembers(m_entries, members, added, offset, crc, put);
+    if (!out.commit())
         throw ZlbError(UnableToOpen.arg(archive));
 
     openArchive(archive);
+}
+
+QByteArray TZLBArchive::newArchiveBytes(const QVector<TZLBMember> &members)
+{
+    QVector<TZLBEntry> added = newEntries({}, members);
+    QByteArray file;
+    quint32 crc = quint32(crc32(0, nullptr, 0));
+    if (!members.isEmpty())
+        writeMembers({}, members, added, 0, crc,
+                     [&file](const QByteArray &bytes) { file += bytes; });
+    return file;
 }
 
 void TZLBArchive::extractAll(const QString &folder)
@@ -498,6 +538,8 @@ void TZLBArchive::extractAll(const QString &folder)
         // Entries are written only below the target folder.
         if (!isSafeName(e.FileName) || (m_extractWithPath && !isSafeFolder(e.Path)))
             throw ZlbError(FileCorrupt.arg(i));
+        if (!m_extractOnly.isEmpty() && !m_extractOnly.contains(e.FileName, Qt::CaseInsensitive))
+            continue;
         QString relative = e.FileName;
         if (m_extractWithPath) {
             const QString sub = QDir::cleanPath(QString(e.Path).replace('\\', '/'));

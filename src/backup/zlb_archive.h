@@ -60,6 +60,20 @@ struct TZLBTrailer {
     static TZLBTrailer fromBytes(const char *bytes);
 };
 
+// A member to add: a file read from the disk, or bytes from memory under a
+// name of their own (a member that need never lie on a disk).
+struct TZLBMember {
+    QString fileName; // the file, or the member's name when in memory
+    QByteArray bytes;
+    bool inMemory = false;
+
+    static TZLBMember file(const QString &path) { return {path, QByteArray(), false}; }
+    static TZLBMember memory(const QString &name, const QByteArray &bytes)
+    {
+        return {name, bytes, true};
+    }
+};
+
 class TZLBArchive
 {
 public:
@@ -92,7 +106,14 @@ public:
     void addFile(const QString &fileName);
     // Adds several members writing the archive once (all or none of them).
     void addFiles(const QStringList &fileNames);
+    void addMembers(const QVector<TZLBMember> &members);
+    // The whole file of a new archive of `members`, built in memory and not
+    // written anywhere; the archive itself stays as it was.
+    QByteArray newArchiveBytes(const QVector<TZLBMember> &members);
     void extractAll(const QString &folder);
+    // Only the members of these names (any case) are extracted; the others are
+    // neither read nor written. Empty: every member.
+    void setExtractOnly(const QStringList &names) { m_extractOnly = names; }
 
     QString archiveName() const { return m_archiveName; }
     const TZLBTrailer &trailer() const { return m_trailer; }
@@ -107,6 +128,15 @@ private:
     QString entryKey(const QString &path, const QString &name) const;
     void progress(const QString &message, qint64 done, qint64 total);
     void idle();
+    // The entries of `members` after the `kept` ones; throws on a name taken.
+    QVector<TZLBEntry> newEntries(const QVector<TZLBEntry> &kept,
+                                  const QVector<TZLBMember> &members) const;
+    // Writes the blocks of `members` from `offset` on, then the directory of
+    // the kept and the new entries and the trailer, through `put`; `crc`
+    // holds the CRC of what came before.
+    void writeMembers(const QVector<TZLBEntry> &kept, const QVector<TZLBMember> &members,
+                      QVector<TZLBEntry> &added, qint64 offset, quint32 &crc,
+                      const std::function<void(const QByteArray &)> &put);
 
     TFileCompressionLevel m_level = fcDefault;
     bool m_extractWithPath = false;
@@ -114,6 +144,7 @@ private:
     bool m_savePaths = false;
     bool m_recursePaths = false;
     bool m_durable = true;
+    QStringList m_extractOnly;
 
     QString m_archiveName;
     TZLBTrailer m_trailer;

@@ -12,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMutex>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
@@ -547,9 +548,13 @@ void Database::attachTable(const QString &table, bool create)
     m_attached.append({fileTable, alias, ++m_useCounter});
     if (m_workCopies) {
         // Read with the key at once: a wrong key or a foreign file fails here.
-        const QByteArray pragmas = ("PRAGMA " + quoteIdent(alias) + ".journal_mode = OFF; PRAGMA " +
-                                    quoteIdent(alias) + ".synchronous = OFF")
-                                       .toUtf8();
+        // A work copy is this connection's alone: its lock is taken once and
+        // kept, not taken and given back (and the file looked at) for every
+        // statement.
+        const QByteArray pragmas =
+            ("PRAGMA " + quoteIdent(alias) + ".journal_mode = OFF; PRAGMA " + quoteIdent(alias) +
+             ".synchronous = OFF; PRAGMA " + quoteIdent(alias) + ".locking_mode = EXCLUSIVE")
+                .toUtf8();
         if (sqlite3_exec(m_db, pragmas.constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
             const QString failure = engineText(m_db);
             detachAlias(alias);
@@ -757,12 +762,42 @@ TableDef Database::tableDefinition(const QString &table) const
     return readDescriptor(table);
 }
 
+namespace
+{
+
+// A descriptor is parsed again only when its bytes changed: a batch copies
+// the same tables for every company.
+QJsonObject descriptorObject(QFile &f)
+{
+    struct Kept {
+        QByteArray bytes;
+        QJsonObject root;
+    };
+    static QMutex mutex;
+    static QHash<QString, Kept> kept;
+    const QByteArray bytes = f.readAll();
+    {
+        QMutexLocker lock(&mutex);
+        const auto it = kept.constFind(f.fileName());
+        if (it != kept.constEnd() && it->bytes == bytes)
+            return it->root;
+    }
+    const QJsonObject root = QJsonDocument::fromJson(bytes).object();
+    QMutexLocker lock(&mutex);
+    if (kept.size() > 256)
+        kept.clear();
+    kept.insert(f.fileName(), {bytes, root});
+    return root;
+}
+
+} // namespace
+
 TableDef Database::readDescriptor(const QString &table) const
 {
     QFile f(indexFile(table));
     if (!f.open(QIODevice::ReadOnly))
         return schema::tableFor(table);
-    const QJsonObject root = QJsonDocument::fromJson(f.readAll()).object();
+    const QJsonObject root = descriptorObject(f);
     if (root.isEmpty())
         return schema::tableFor(table);
     TableDef def;

@@ -185,11 +185,17 @@ void writeTableJson(Database &db, const QString &table, QIODevice &device, const
         def = schema::tableFor(table);
     } catch (const DbError &) {
     }
+    // The definition's columns by name, any case, looked up once each: a
+    // table has hundreds of them.
+    QHash<QString, const ColumnDef *> byName;
+    for (const ColumnDef &c : def.columns)
+        if (!byName.contains(c.name.toUpper()))
+            byName.insert(c.name.toUpper(), &c);
     QVector<ColumnType> types(count, ColumnType::Text);
     QVector<QByteArray> prefixes;
     for (int i = 0; i < count; ++i) {
         QString name = st.columnName(i);
-        if (const ColumnDef *c = def.column(name)) {
+        if (const ColumnDef *c = byName.value(name.toUpper())) {
             name = c->name;
             types[i] = c->type;
         } else {

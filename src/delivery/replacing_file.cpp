@@ -117,6 +117,11 @@ bool ReplacingFile::open()
     return false;
 }
 
+QString ReplacingFile::writtenPath()
+{
+    return m_file.isOpen() && m_file.flush() ? m_file.fileName() : QString();
+}
+
 bool ReplacingFile::commit()
 {
     if (!m_file.isOpen() || m_file.error() != QFileDevice::NoError || !m_file.flush() ||

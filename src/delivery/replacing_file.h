@@ -26,6 +26,9 @@ public:
     bool open();
     bool write(const char *data, qint64 size) { return m_file.write(data, size) == size; }
     bool write(const QByteArray &bytes) { return write(bytes.constData(), bytes.size()); }
+    // The work file with everything written so far in it, for a check before
+    // the commit; empty when it cannot be flushed.
+    QString writtenPath();
     // Flushes the new file to the disk and puts it in place (a rename over
     // the target, then the folder flushed).
     bool commit();

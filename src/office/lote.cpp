@@ -242,6 +242,8 @@ public:
             m_area = std::make_unique<WorkArea>(m_db); // throws DbError
         return m_area.get();
     }
+    // What stopped runs left went, once for the whole batch.
+    bool sobrasRemovidas = false;
 
 private:
     Database &m_db;
@@ -293,7 +295,11 @@ AcaoEmpresa acaoBackup(Database &db, const QString &pasta, bool substitui, IMess
             TBackup backup(db);
             backup.areaDeTrabalho = lote->area();
             backup.Empresas << empresa;
-            if (!backup.GeraBackup(pasta))
+            backup.sobras =
+                lote->sobrasRemovidas ? TBackup::Sobras::Nenhuma : TBackup::Sobras::Todas;
+            const bool ok = backup.GeraBackup(pasta);
+            lote->sobrasRemovidas = lote->sobrasRemovidas || backup.sobrasRemovidas;
+            if (!ok)
                 return ResultadoEmpresa{empresa, false, mensagens.motivo()};
             return ResultadoEmpresa{
                 empresa, true,

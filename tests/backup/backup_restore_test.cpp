@@ -1,12 +1,16 @@
 #include "backup_fixture.h"
+#include "created_files.h"
 
 #include "backup/backup_restore.h"
 #include "delivery/work_copies.h"
 #include "import/importa_questionario.h"
 #include "registration/reference_lookups.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QMap>
+#include <QProcess>
 #include <QTemporaryDir>
 
 using namespace qov;
@@ -157,6 +161,47 @@ TEST_F(BackupRestoreTest, ExistingBackupInTheDestinationAndBackupIntoTmp)
     EXPECT_EQ(QFileInfo(QDir(pastaTmp()).filePath("BkpQov24_" + kA + ".dat")).size(),
               intoTmp.tamanhoArquivo);
     EXPECT_EQ(workFiles(home.path()), QStringList());
+}
+
+TEST_F(BackupRestoreTest, WorkFilesOfEndedRunsGoBesideThisBackupOrBesideEveryBackupOnce)
+{
+    QProcess ended;
+    ended.start("true");
+    ASSERT_TRUE(ended.waitForFinished());
+    const QString dead = QString::number(ended.processId());
+    const QString self = QString::number(QCoreApplication::applicationPid());
+    ASSERT_TRUE(QDir().mkpath(pastaTmp()));
+    const QMap<QString, QString> planted = {
+        {"own", QDir(out.path()).filePath(".BkpQov24_" + kA + ".dat." + dead + "-0000000a")},
+        {"other", QDir(out.path()).filePath(".BkpQov24_" + kB + ".dat." + dead + "-0000000b")},
+        {"live", QDir(out.path()).filePath(".BkpQov24_" + kB + ".dat." + self + "-0000000c")},
+        {"tmp", QDir(pastaTmp()).filePath(".BkpQov24_11111111.dat." + dead + "-0000000d.novo")},
+    };
+    struct Case {
+        TBackup::Sobras sobras;
+        QStringList remaining;
+    };
+    const Case cases[] = {
+        {TBackup::Sobras::DestaCopia, {"live", "other", "tmp"}},
+        {TBackup::Sobras::Todas, {"live"}},
+        {TBackup::Sobras::Nenhuma, {"live", "other", "own", "tmp"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(int(c.sobras));
+        for (const QString &file : planted)
+            writeFile(file, "part of a backup");
+        recorder.scriptedAnswers = {ResultYes};
+        TBackup backup(*db);
+        backup.Empresas << kA;
+        backup.sobras = c.sobras;
+        EXPECT_TRUE(backup.GeraBackup(out.path())) << recorder.texts().join(" | ").toStdString();
+        QStringList remaining;
+        for (auto it = planted.begin(); it != planted.end(); ++it)
+            if (QFileInfo::exists(it.value()))
+                remaining << it.key();
+        EXPECT_EQ(remaining.join(' ').toStdString(), c.remaining.join(' ').toStdString());
+        EXPECT_EQ(backup.sobrasRemovidas, c.sobras != TBackup::Sobras::Nenhuma);
+    }
 }
 
 TEST_F(BackupRestoreTest, MissingDestinationIsRefused)
@@ -492,6 +537,50 @@ TEST_F(PreviousYearTest, ReplacingACompanyDropsItsJustificationsInOneGo)
     EXPECT_EQ(stored("InfEmp", "count(*)"), "1");
     EXPECT_EQ(stored("InfEmp", "V0001"), QString());
     EXPECT_EQ(stored("InfJust", "count(*)", kB), "3");
+}
+
+TEST_F(PreviousYearTest, NoPlainTextCopyOfTheCompanyIsEverWrittenUnderTheDataFolder)
+{
+    // Each run watched from its start to its end: no dump of a table is ever
+    // created below the data folder, TMP and the private work folders included.
+    const QString backup = backupA();
+    const QString lastYear = makeBackupFile(old.path(), "BkpQov23_" + kB + ".dat", "2023", {kB});
+    ASSERT_TRUE(QDir().mkpath(pastaTmp()));
+    const auto backupInto = [this](const QString &folder) {
+        TBackup b(*db);
+        b.Empresas << kA;
+        return b.GeraBackup(folder);
+    };
+    struct Case {
+        const char *name;
+        std::function<bool()> run;
+        bool intoTmp; // TMP receives the backup file itself
+    };
+    const Case cases[] = {
+        {"backup", [&] { return backupInto(out.path()); }, false},
+        {"backup into TMP", [&] { return backupInto(pastaTmp()); }, true},
+        {"restore", [&] { return restore(backup); }, false},
+        {"previous-year import", [&] { return importa(lastYear, kB).importou; }, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        recorder.clear();
+        recorder.scriptedAnswers = {ResultYes};
+        CreatedFiles created(home.path());
+        EXPECT_TRUE(c.run()) << recorder.texts().join(" | ").toStdString();
+        const QStringList seen = created.stop();
+        // The watch saw the work copies being made.
+        EXPECT_FALSE(seen.filter("/BkpRstInfCad.dat").isEmpty()) << seen.join('\n').toStdString();
+        QStringList dumps;
+        for (const QString &path : seen)
+            if (path.endsWith(".json", Qt::CaseInsensitive))
+                dumps << path;
+        EXPECT_TRUE(dumps.isEmpty()) << dumps.join('\n').toStdString();
+        // Nor is an archive holding them (compressed, not encrypted) built there on the way.
+        if (!c.intoTmp)
+            EXPECT_EQ(seen.filter(pastaTmp() + '/').join('\n').toStdString(), "");
+        EXPECT_EQ(workFiles(home.path()), QStringList());
+    }
 }
 
 } // namespace

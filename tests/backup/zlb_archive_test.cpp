@@ -480,6 +480,43 @@ TEST_F(ZlbArchiveTest, ManyMembersAddedAtOnceKeepTheirOrderAndAFailureWritesNoth
         EXPECT_EQ(readAll(out + '/' + QFileInfo(files[i]).fileName()), contents[i]) << i;
 }
 
+TEST_F(ZlbArchiveTest, MembersFromMemoryAreWrittenAsTheSameFilesAndOnlyChosenOnesAreExtracted)
+{
+    const QVector<QByteArray> contents = {randomData(70000), textData(300), QByteArray()};
+    QStringList files;
+    QVector<TZLBMember> fromMemory, mixed;
+    for (int i = 0; i < contents.size(); ++i) {
+        const QString name = QString("M%1.bin").arg(i);
+        files << src + '/' + name;
+        writeFile(files.last(), contents[i]);
+        fromMemory << TZLBMember::memory(name, contents[i]);
+        mixed << (i == 1 ? fromMemory.last() : TZLBMember::file(files.last()));
+    }
+    TZLBArchive a;
+    a.createArchive(archivePath);
+    a.addFiles(files);
+    const QByteArray written = readAll(archivePath);
+    a.closeArchive();
+
+    const QStringList entriesBefore = folderEntries(dir.path());
+    EXPECT_EQ(TZLBArchive().newArchiveBytes(fromMemory), written);
+    EXPECT_EQ(folderEntries(dir.path()), entriesBefore); // built in memory only
+    const QString other = dir.path() + "/mixed.dat";
+    TZLBArchive b;
+    b.createArchive(other);
+    b.addMembers(mixed);
+    EXPECT_EQ(readAll(other), written);
+    EXPECT_EQ(errorOf<ZlbError>([&] {
+                  TZLBArchive().newArchiveBytes({fromMemory[0], TZLBMember::memory("m0.BIN", "x")});
+              }),
+              "File already exists");
+
+    b.setExtractOnly({"m1.BIN"});
+    b.extractAll(out);
+    EXPECT_EQ(folderEntries(out), QStringList{"M1.bin"});
+    EXPECT_EQ(readAll(out + "/M1.bin"), contents[1]);
+}
+
 TEST_F(ZlbArchiveTest, ExtractWithABadThirdMemberLeavesTheTargetAsItWas)
 {
     const QVector<QPair<QByteArray, QByteArray>> four = {
