@@ -392,10 +392,12 @@ bool ExportaQuestionario::GeraPacote(const LinhaCadastro &cad, const EscolhePast
         CaixaErro(QStringLiteral("Tabelas Inconsistentes!!"));
         return false;
     }
-    // 8-9. Dumps, members, header, pack.
+    // 8-9. Dumps, members, header, pack. The dumps are the company's data in
+    // plain text: they are packed from memory and never lie on a disk.
     try {
         for (const QString &t : TabelasQuestionario())
-            GravaTabelaJson(trabalho, kPrefixo + t);
+            packer.setMemoryMember(kPrefixo + t + QStringLiteral(".json"),
+                                   TabelaJson(trabalho, kPrefixo + t));
         liberaCopias();
         packer.setFiles(membrosPacote());
         packer.setHeader(MontaHeader(cad, m_ano));

@@ -259,6 +259,29 @@ void TCustomPacker::setHeader(const QStringList &lines)
     m_headerLoaded = true;
 }
 
+void TCustomPacker::setMemoryMember(const QString &name, const QByteArray &bytes)
+{
+    const int index = memoryMemberIndex(name);
+    if (index >= 0)
+        m_memory[index].second = bytes;
+    else
+        m_memory.append({name, bytes});
+}
+
+void TCustomPacker::clearMemoryMembers()
+{
+    m_memory.clear();
+    m_unpacked.clear();
+}
+
+int TCustomPacker::memoryMemberIndex(const QString &name) const
+{
+    for (int i = 0; i < m_memory.size(); ++i)
+        if (m_memory.at(i).first == name)
+            return i;
+    return -1;
+}
+
 void TCustomPacker::close()
 {
     if (m_zip) {
@@ -552,6 +575,7 @@ void TCustomPacker::pack()
     struct Source {
         QString name;
         QString path;
+        int memory = -1; // index of a member held in memory
     };
     QVector<Source> sources;
     QHash<QString, int> position;
@@ -572,6 +596,18 @@ void TCustomPacker::pack()
         const QString pattern = full.mid(slash + 1);
         QStringList found;
         if (!hasWildcard(pattern)) {
+            const QString name = memberNameFor(base, full);
+            const int memory = memoryMemberIndex(name);
+            if (memory >= 0) {
+                auto it = position.find(name);
+                if (it != position.end()) {
+                    sources[*it] = {name, QString(), memory};
+                } else {
+                    position.insert(name, sources.size());
+                    sources.append({name, QString(), memory});
+                }
+                continue;
+            }
             if (!QFileInfo(full).isFile())
                 throw PackError(E011.arg(QDir::toNativeSeparators(full)));
             found << QFileInfo(full).absoluteFilePath();
@@ -594,11 +630,19 @@ void TCustomPacker::pack()
                 continue;
             auto it = position.find(name);
             if (it != position.end()) {
-                sources[*it].path = file;
+                sources[*it] = {name, file, -1};
             } else {
                 position.insert(name, sources.size());
-                sources.append({name, file});
+                sources.append({name, file, -1});
             }
+        }
+    }
+    // Members in memory that no line names follow the files.
+    for (int i = 0; i < m_memory.size(); ++i) {
+        const QString &name = m_memory.at(i).first;
+        if (!name.isEmpty() && name != QLatin1String(HeaderMember) && !position.contains(name)) {
+            position.insert(name, sources.size());
+            sources.append({name, QString(), i});
         }
     }
 
@@ -657,8 +701,18 @@ void TCustomPacker::pack()
     };
 
     try {
+        const time_t now = time_t(QDateTime::currentSecsSinceEpoch());
         for (int i = 0; i < sources.size(); ++i) {
             auto m = std::make_unique<PreparedMember>();
+            if (sources.at(i).memory >= 0) {
+                m->owned = m_memory.at(sources.at(i).memory).second;
+                m->raw = m->owned.constData();
+                m->rawSize = m->owned.size();
+                m->mtime = now;
+                prepare(i, *m);
+                prepared.push_back(std::move(m));
+                continue;
+            }
             m->file.setFileName(sources.at(i).path);
             if (!m->file.open(QIODevice::ReadOnly))
                 throw PackError(E014.arg(sources.at(i).name));
@@ -681,7 +735,7 @@ void TCustomPacker::pack()
         header->owned = headerBytes;
         header->raw = header->owned.constData();
         header->rawSize = header->owned.size();
-        header->mtime = time_t(QDateTime::currentSecsSinceEpoch());
+        header->mtime = now;
         prepare(count - 1, *header);
         prepared.push_back(std::move(header));
 
@@ -807,6 +861,29 @@ void TCustomPacker::extractMember(int index, const QString &target, bool reportP
         throw PackError(E014.arg(name));
 }
 
+QByteArray TCustomPacker::readMemberBytes(int index, bool reportProgress)
+{
+    const qint64 total = m_members.at(index).size;
+    QByteArray bytes;
+    if (total <= MaxHeaderSize)
+        bytes.reserve(qsizetype(total));
+    readMember(index, [&](const char *data, qint64 n, qint64 done) {
+        bytes.append(data, qsizetype(n));
+        if (reportProgress)
+            reportItemProgress(index, done, total);
+    });
+    return bytes;
+}
+
+bool TCustomPacker::memberMatches(int index, const QString &baseDir)
+{
+    const int memory = memoryMemberIndex(m_members.at(index).name);
+    if (memory < 0)
+        return memberEquals(index, baseDir + '/' + m_members.at(index).name);
+    // The whole member is read even when the sizes differ: its checksum is checked at its end.
+    return readMemberBytes(index, false) == m_memory.at(memory).second;
+}
+
 bool TCustomPacker::memberEquals(int index, const QString &path)
 {
     QFile file(path);
@@ -850,6 +927,7 @@ void TCustomPacker::unpack(int index)
             requireSafeName(i);
         m_selected = selection;
         m_selecting = true;
+        m_unpacked.clear();
         resetProgress(selection.size());
         if (onBeforeUnpack)
             onBeforeUnpack(*this);
@@ -857,16 +935,27 @@ void TCustomPacker::unpack(int index)
         // together once every one was read whole: a damaged member (or a stop
         // from the progress handler) leaves the folder as it was.
         const QString base = QDir(m_baseDirectory).absolutePath();
+        // Members held in memory are read into memory, never into a file.
         StagingFolder staging(base);
-        if (!selection.isEmpty() && !staging.open())
-            throw PackError(E014.arg(m_members.at(selection.first()).name));
+        QHash<QString, QByteArray> inMemory;
+        int files = -1; // the first member that goes to a file
+        for (int i : selection)
+            if (files < 0 && memoryMemberIndex(m_members.at(i).name) < 0)
+                files = i;
+        if (files >= 0 && !staging.open())
+            throw PackError(E014.arg(m_members.at(files).name));
         for (int i : selection) {
-            extractMember(i, staging.pathFor(m_members.at(i).name), true);
+            const QString &name = m_members.at(i).name;
+            if (memoryMemberIndex(name) >= 0)
+                inMemory.insert(name, readMemberBytes(i, true));
+            else
+                extractMember(i, staging.pathFor(name), true);
             memberDone();
         }
         finishProgress(selection.isEmpty() ? 0 : selection.last());
-        if (!selection.isEmpty() && !staging.commit())
-            throw PackError(E014.arg(m_members.at(selection.first()).name));
+        if (files >= 0 && !staging.commit())
+            throw PackError(E014.arg(m_members.at(files).name));
+        m_unpacked = inMemory;
         loadHeaderIfNeeded();
         m_selecting = false;
         m_selected.clear();
@@ -903,7 +992,7 @@ TPackCheck TCustomPacker::testIntegrity(bool silent)
                 if (!isHeader(i))
                     requireSafeName(i);
             for (int i = 0; i < count; ++i) {
-                if (isHeader(i))
+                if (isHeader(i) || memoryMemberIndex(m_members.at(i).name) >= 0)
                     continue;
                 const QString source = baseDir + '/' + m_members.at(i).name;
                 if (!QFileInfo(source).isFile())
@@ -912,7 +1001,7 @@ TPackCheck TCustomPacker::testIntegrity(bool silent)
             m_baseDirectory = m_tempDirectory;
             for (int i = 0; i < count; ++i) {
                 // Each member is read again and compared as it comes, without a file of its own.
-                if (!isHeader(i) && !memberEquals(i, baseDir + '/' + m_members.at(i).name)) {
+                if (!isHeader(i) && !memberMatches(i, baseDir)) {
                     result = pcFileCorrupt;
                     break;
                 }
