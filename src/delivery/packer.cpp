@@ -939,14 +939,17 @@ void TCustomPacker::unpack(int index)
         StagingFolder staging(base);
         QHash<QString, QByteArray> inMemory;
         int files = -1; // the first member that goes to a file
+        const auto intoMemory = [this](const QString &name) {
+            return m_unpackIntoMemory || memoryMemberIndex(name) >= 0;
+        };
         for (int i : selection)
-            if (files < 0 && memoryMemberIndex(m_members.at(i).name) < 0)
+            if (files < 0 && !intoMemory(m_members.at(i).name))
                 files = i;
         if (files >= 0 && !staging.open())
             throw PackError(E014.arg(m_members.at(files).name));
         for (int i : selection) {
             const QString &name = m_members.at(i).name;
-            if (memoryMemberIndex(name) >= 0)
+            if (intoMemory(name))
                 inMemory.insert(name, readMemberBytes(i, true));
             else
                 extractMember(i, staging.pathFor(name), true);

@@ -101,6 +101,9 @@ public:
     void clearMemoryMembers();
     // What the last unpack read of a member held in memory.
     QByteArray unpackedMember(const QString &name) const { return m_unpacked.value(name); }
+    // Unpack reads every member into memory (unpackedMember), none into a file:
+    // a check of a file just packed whose sources are still at hand.
+    void setUnpackIntoMemory(bool inMemory) { m_unpackIntoMemory = inMemory; }
     QString version() const;
 
     void pack();
@@ -167,6 +170,7 @@ private:
     QStringList m_files;
     QVector<QPair<QString, QByteArray>> m_memory;
     QHash<QString, QByteArray> m_unpacked;
+    bool m_unpackIntoMemory = false;
     bool m_headerLoaded = false;
 
     zip_t *m_zip = nullptr;
