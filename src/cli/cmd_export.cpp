@@ -78,9 +78,11 @@ QString umaLinha(QString text)
     return text;
 }
 
-// Exports one company; answers whether its file was written.
-bool exporta(Database &db, WorkArea *area, ExportConsole &console, const QString &empresa,
-             const QString &pasta, QString *arquivo, int *kb, QString *motivo)
+// Exports one company; answers whether its file was written. A batch records
+// the files through `registro`, a single export at once.
+bool exporta(Database &db, WorkArea *area, office::RegistroEntregas *registro,
+             ExportConsole &console, const QString &empresa, const QString &pasta, QString *arquivo,
+             int *kb, QString *motivo)
 {
     console.reinicia();
     const LinhaCadastro cad = leLinhaCadastro(db, empresa);
@@ -105,7 +107,10 @@ bool exporta(Database &db, WorkArea *area, ExportConsole &console, const QString
         return false;
     }
     // The overview shows the file and when it was written.
-    office::registraArquivoEntrega(db, empresa, *arquivo);
+    if (registro)
+        registro->registra(empresa, *arquivo);
+    else
+        office::registraArquivoEntrega(db, empresa, *arquivo);
     return true;
 }
 
@@ -150,7 +155,8 @@ int runExport(Context &ctx)
         if (!todas) {
             QString arquivo, motivo;
             int kb = 0;
-            const bool ok = exporta(db, nullptr, console, empresa, alvo, &arquivo, &kb, &motivo);
+            const bool ok =
+                exporta(db, nullptr, nullptr, console, empresa, alvo, &arquivo, &kb, &motivo);
             if (!ok) {
                 if (!motivo.isEmpty() && console.primeira.isEmpty())
                     ctx.err << motivo << "\n";
@@ -170,6 +176,7 @@ int runExport(Context &ctx)
         }
         // One private folder of work copies serves the whole batch.
         WorkArea area(db);
+        office::RegistroEntregas registro(db);
         QStringList resumo;
         bool todasGravadas = true;
         Andamento andamento(ctx.err);
@@ -182,13 +189,14 @@ int runExport(Context &ctx)
             if (!trava.obtida()) {
                 resumo << e + QStringLiteral(";refused;") + trava.motivo();
                 todasGravadas = false;
-            } else if (exporta(db, &area, console, e, alvo, &arquivo, &kb, &motivo)) {
+            } else if (exporta(db, &area, &registro, console, e, alvo, &arquivo, &kb, &motivo)) {
                 resumo << e + QStringLiteral(";ok;") + QDir::toNativeSeparators(arquivo);
             } else {
                 resumo << e + QStringLiteral(";refused;") + motivo;
                 todasGravadas = false;
             }
         }
+        registro.grava();
         andamento.termina();
         for (const QString &linha : resumo)
             ctx.out << linha << "\n";

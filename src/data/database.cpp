@@ -546,9 +546,12 @@ void Database::attachTable(const QString &table, bool create)
     m_attached.append({fileTable, alias, ++m_useCounter});
     if (m_workCopies) {
         // Read with the key at once: a wrong key or a foreign file fails here.
-        const QByteArray pragmas = ("PRAGMA " + quoteIdent(alias) + ".journal_mode = OFF; PRAGMA " +
-                                    quoteIdent(alias) + ".synchronous = OFF")
-                                       .toUtf8();
+        // Nobody else opens a work copy: its lock is taken once and kept until
+        // it is detached, not taken and checked again for every statement.
+        const QByteArray pragmas =
+            ("PRAGMA " + quoteIdent(alias) + ".journal_mode = OFF; PRAGMA " + quoteIdent(alias) +
+             ".synchronous = OFF; PRAGMA " + quoteIdent(alias) + ".locking_mode = EXCLUSIVE")
+                .toUtf8();
         if (sqlite3_exec(m_db, pragmas.constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
             const QString failure = engineText(m_db);
             detachAlias(alias);
