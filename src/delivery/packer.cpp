@@ -739,9 +739,34 @@ void TCustomPacker::pack()
         prepare(count - 1, *header);
         prepared.push_back(std::move(header));
 
-        int error = 0;
-        std::unique_ptr<zip_t, ZipDiscard> z(
-            zip_open(encodedPath.constData(), ZIP_CREATE | ZIP_TRUNCATE, &error));
+        // A new file is built in memory and written whole with its trailer in
+        // one go. An existing one is replaced through the library's work file
+        // and a rename, so that a failure leaves it as it was.
+        const bool inMemory = !target.exists();
+        struct SourceFree {
+            zip_source_t *source = nullptr;
+            ~SourceFree()
+            {
+                if (source)
+                    zip_source_free(source);
+            }
+        } buffer;
+        std::unique_ptr<zip_t, ZipDiscard> z;
+        if (inMemory) {
+            zip_error_t zerr;
+            zip_error_init(&zerr);
+            buffer.source = zip_source_buffer_create(nullptr, 0, 0, &zerr);
+            if (buffer.source) {
+                zip_source_keep(buffer.source); // the archive lets go of its own reference
+                z.reset(zip_open_from_source(buffer.source, ZIP_CREATE | ZIP_TRUNCATE, &zerr));
+                if (!z)
+                    zip_source_free(buffer.source); // the reference the failed open kept
+            }
+            zip_error_fini(&zerr);
+        } else {
+            int error = 0;
+            z.reset(zip_open(encodedPath.constData(), ZIP_CREATE | ZIP_TRUNCATE, &error));
+        }
         if (!z)
             throw PackError(E016.arg(QDir::toNativeSeparators(path)));
         for (int i = 0; i < count; ++i) {
@@ -769,33 +794,65 @@ void TCustomPacker::pack()
             throw PackError(E016.arg(QDir::toNativeSeparators(path)));
         z.release();
         prepared.clear();
+        QByteArray archive;
+        if (inMemory) {
+            zip_stat_t st;
+            zip_stat_init(&st);
+            if (zip_source_stat(buffer.source, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) ||
+                st.size > zip_uint64_t(std::numeric_limits<qsizetype>::max()) ||
+                zip_source_open(buffer.source) != 0)
+                throw PackError(E016.arg(QDir::toNativeSeparators(path)));
+            archive.resize(qsizetype(st.size));
+            const zip_int64_t n = zip_source_read(buffer.source, archive.data(), st.size);
+            zip_source_close(buffer.source);
+            if (n != zip_int64_t(st.size))
+                throw PackError(E016.arg(QDir::toNativeSeparators(path)));
+        }
 
         try {
             finishProgress(count - 1);
         } catch (const PackAbort &) {
             // Stopped at the very end: a file without its trailer must not stay behind.
-            QFile::remove(path);
+            if (!inMemory)
+                QFile::remove(path);
             throw;
         }
 
-        // The trailer goes after the end record, once the library has released the file.
-        QFile f(path);
-        if (!f.open(QIODevice::ReadWrite))
-            throw PackError(E016.arg(QDir::toNativeSeparators(path)));
-        QCryptographicHash md5(QCryptographicHash::Md5);
-        const qint64 zipSize = f.size();
-        if (const uchar *mapped = zipSize > 0 ? f.map(0, zipSize) : nullptr) {
-            md5.addData(QByteArrayView(mapped, zipSize));
-            f.unmap(const_cast<uchar *>(mapped));
-        } else if (!md5.addData(&f)) {
-            throw PackError(E016.arg(QDir::toNativeSeparators(path)));
+        if (inMemory) {
+            QByteArray trailer(Signature);
+            trailer += maskedDigest(QCryptographicHash::hash(archive, QCryptographicHash::Md5));
+            trailer += maskedDigest(QCryptographicHash::hash(headerBytes, QCryptographicHash::Md5));
+            archive += trailer;
+            QFile f(path);
+            // Created here: nothing half-written stays behind a failure.
+            if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+                throw PackError(E016.arg(QDir::toNativeSeparators(path)));
+            if (f.write(archive) != archive.size() || !f.flush()) {
+                f.close();
+                QFile::remove(path);
+                throw PackError(E016.arg(QDir::toNativeSeparators(path)));
+            }
+            f.close();
+        } else {
+            // The trailer goes after the end record, once the library has released the file.
+            QFile f(path);
+            if (!f.open(QIODevice::ReadWrite))
+                throw PackError(E016.arg(QDir::toNativeSeparators(path)));
+            QCryptographicHash md5(QCryptographicHash::Md5);
+            const qint64 zipSize = f.size();
+            if (const uchar *mapped = zipSize > 0 ? f.map(0, zipSize) : nullptr) {
+                md5.addData(QByteArrayView(mapped, zipSize));
+                f.unmap(const_cast<uchar *>(mapped));
+            } else if (!md5.addData(&f)) {
+                throw PackError(E016.arg(QDir::toNativeSeparators(path)));
+            }
+            QByteArray trailer(Signature);
+            trailer += maskedDigest(md5.result());
+            trailer += maskedDigest(QCryptographicHash::hash(headerBytes, QCryptographicHash::Md5));
+            if (!f.seek(f.size()) || f.write(trailer) != TrailerSize || !f.flush())
+                throw PackError(E016.arg(QDir::toNativeSeparators(path)));
+            f.close();
         }
-        QByteArray trailer(Signature);
-        trailer += maskedDigest(md5.result());
-        trailer += maskedDigest(QCryptographicHash::hash(headerBytes, QCryptographicHash::Md5));
-        if (!f.seek(f.size()) || f.write(trailer) != TrailerSize || !f.flush())
-            throw PackError(E016.arg(QDir::toNativeSeparators(path)));
-        f.close();
     } catch (...) {
         m_active = false;
         if (wasOpen && QFileInfo::exists(path)) {
