@@ -128,14 +128,42 @@ bool dispositivoRemovivel(const QString &device, const QString &sysRoot)
     return readFirstLine(disco + QStringLiteral("/removable")) == QLatin1String("1");
 }
 
-bool discoRemovivelComArquivos(const QString &pasta)
+namespace
+{
+
+// The root of the removable disk that holds `pasta`; empty when it lies on a fixed one.
+QString raizRemovivel(const QString &pasta)
 {
     const QStorageInfo storage(pasta);
     if (!storage.isValid() || !dispositivoRemovivel(QString::fromLocal8Bit(storage.device())))
-        return false;
-    return !QDir(storage.rootPath())
+        return QString();
+    return storage.rootPath();
+}
+
+bool temArquivos(const QString &raiz)
+{
+    return !QDir(raiz)
                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
                 .isEmpty();
+}
+
+} // namespace
+
+bool discoRemovivelComArquivos(const QString &pasta)
+{
+    const QString raiz = raizRemovivel(pasta);
+    return !raiz.isEmpty() && temArquivos(raiz);
+}
+
+ExportaQuestionario::DiscoRemovivelOcupado discoRemovivelComArquivosDoLote()
+{
+    auto raizes = std::make_shared<QHash<QString, QString>>();
+    return [raizes](const QString &pasta) {
+        auto it = raizes->constFind(pasta);
+        if (it == raizes->constEnd())
+            it = raizes->insert(pasta, raizRemovivel(pasta));
+        return !it->isEmpty() && temArquivos(*it);
+    };
 }
 
 ExportaQuestionario::ExportaQuestionario(Database &db, const QString &ano)

@@ -122,5 +122,8 @@ private:
 // The default removable-drive test: the folder's mount is a removable device
 // and its root holds any file or folder.
 bool discoRemovivelComArquivos(const QString &pasta);
+// The same for a batch that writes into one folder: which disk holds the
+// folder is asked once, whether its root holds files every time.
+ExportaQuestionario::DiscoRemovivelOcupado discoRemovivelComArquivosDoLote();
 
 } // namespace qov

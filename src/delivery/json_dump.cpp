@@ -10,6 +10,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 
 #include <cmath>
 
@@ -187,9 +188,15 @@ void writeTableJson(Database &db, const QString &table, QIODevice &device, const
     }
     QVector<ColumnType> types(count, ColumnType::Text);
     QVector<QByteArray> prefixes;
+    // The definition's columns by name, in one look each: a table has hundreds.
+    QHash<QString, int> byName;
+    byName.reserve(def.columns.size());
+    for (int i = def.columns.size() - 1; i >= 0; --i) // the first of a name wins
+        byName.insert(def.columns.at(i).name.toCaseFolded(), i);
     for (int i = 0; i < count; ++i) {
         QString name = st.columnName(i);
-        if (const ColumnDef *c = def.column(name)) {
+        const int known = byName.value(name.toCaseFolded(), -1);
+        if (const ColumnDef *c = known < 0 ? nullptr : &def.columns.at(known)) {
             name = c->name;
             types[i] = c->type;
         } else {

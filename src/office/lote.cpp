@@ -242,6 +242,8 @@ public:
             m_area = std::make_unique<WorkArea>(m_db); // throws DbError
         return m_area.get();
     }
+    // The export's removable-disk test, asking which disk holds a folder once.
+    const ExportaQuestionario::DiscoRemovivelOcupado removivel = discoRemovivelComArquivosDoLote();
 
 private:
     Database &m_db;
@@ -263,6 +265,7 @@ AcaoEmpresa acaoExportacao(Database &db, const QString &pasta, bool substitui, I
                                         QStringLiteral("CNPJ não cadastrado: ") + empresa};
             ExportaQuestionario exportacao(db, QString::fromLatin1(settings::AnoReferencia));
             exportacao.setWorkArea(lote->area());
+            exportacao.discoRemovivelOcupado = lote->removivel;
             QString arquivo;
             exportacao.descrevePendencias = [&db](const QString &e) {
                 return descricaoPendencias(db, e);
