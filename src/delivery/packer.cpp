@@ -932,6 +932,19 @@ QByteArray TCustomPacker::readMemberBytes(int index, bool reportProgress)
     return bytes;
 }
 
+bool TCustomPacker::sourceEquals(const QString &name, const QByteArray &bytes,
+                                 const QString &baseDir) const
+{
+    const int memory = memoryMemberIndex(name);
+    if (memory >= 0)
+        return m_memory.at(memory).second == bytes;
+    QFile file(baseDir + '/' + name);
+    if (!file.open(QIODevice::ReadOnly) || file.size() != bytes.size())
+        return false;
+    const QByteArray onDisk = file.readAll();
+    return file.error() == QFileDevice::NoError && onDisk == bytes;
+}
+
 bool TCustomPacker::memberMatches(int index, const QString &baseDir)
 {
     const int memory = memoryMemberIndex(m_members.at(index).name);
@@ -985,6 +998,7 @@ void TCustomPacker::unpack(int index)
         m_selected = selection;
         m_selecting = true;
         m_unpacked.clear();
+        m_unpackedFrom = {};
         resetProgress(selection.size());
         if (onBeforeUnpack)
             onBeforeUnpack(*this);
@@ -1016,6 +1030,8 @@ void TCustomPacker::unpack(int index)
         if (files >= 0 && !staging.commit())
             throw PackError(E014.arg(m_members.at(files).name));
         m_unpacked = inMemory;
+        const QFileInfo unpacked(path);
+        m_unpackedFrom = {unpacked.absoluteFilePath(), unpacked.size(), unpacked.lastModified()};
         loadHeaderIfNeeded();
         m_selecting = false;
         m_selected.clear();
@@ -1059,9 +1075,21 @@ TPackCheck TCustomPacker::testIntegrity(bool silent)
                     throw PackError(E011.arg(QDir::toNativeSeparators(source)));
             }
             m_baseDirectory = m_tempDirectory;
+            // What the last unpack of this very file read into memory (every
+            // member whole, its checksum checked) is compared as it was read;
+            // any other member is read again and compared as it comes.
+            const QFileInfo file(filePath());
+            const bool unpackedStill = m_unpackedFrom.path == file.absoluteFilePath() &&
+                                       m_unpackedFrom.size == file.size() &&
+                                       m_unpackedFrom.modified == file.lastModified();
             for (int i = 0; i < count; ++i) {
-                // Each member is read again and compared as it comes, without a file of its own.
-                if (!isHeader(i) && !memberMatches(i, baseDir)) {
+                const auto held = unpackedStill ? m_unpacked.constFind(m_members.at(i).name)
+                                                : m_unpacked.constEnd();
+                const bool same =
+                    isHeader(i) || (held != m_unpacked.constEnd()
+                                        ? sourceEquals(m_members.at(i).name, *held, baseDir)
+                                        : memberMatches(i, baseDir));
+                if (!same) {
                     result = pcFileCorrupt;
                     break;
                 }

@@ -153,6 +153,9 @@ private:
     // Whether member `index` has exactly the bytes of its file in `baseDir`,
     // or of its bytes in memory.
     bool memberMatches(int index, const QString &baseDir);
+    // Whether the source of member `name` (its file in `baseDir`, or its
+    // bytes in memory) holds exactly `bytes`.
+    bool sourceEquals(const QString &name, const QByteArray &bytes, const QString &baseDir) const;
     // Reads a member whole, chunk by chunk (data, size, bytes read so far);
     // a short or unreadable member throws.
     void readMember(int index, const std::function<void(const char *, qint64, qint64)> &chunk);
@@ -170,6 +173,11 @@ private:
     QStringList m_files;
     QVector<QPair<QString, QByteArray>> m_memory;
     QHash<QString, QByteArray> m_unpacked;
+    struct {
+        QString path;
+        qint64 size = -1;
+        QDateTime modified;
+    } m_unpackedFrom; // the file the last unpack read
     bool m_unpackIntoMemory = false;
     bool m_headerLoaded = false;
 

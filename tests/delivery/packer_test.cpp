@@ -510,6 +510,20 @@ TEST_F(PackerTest, MembersHeldInMemoryArePackedInTheirPlaceAndNeverBecomeFiles)
     p.setMemoryMember("GInfCad.json", changed);
     EXPECT_EQ(p.testIntegrity(true), pcFileCorrupt);
 
+    // Unpacked whole into memory, the members are compared as read with their sources.
+    p.setMemoryMember("GInfCad.json", text);
+    p.setUnpackIntoMemory(true);
+    p.unpackAll();
+    EXPECT_EQ(p.unpackedMember("GInfCad.dat"), contents[0].second);
+    EXPECT_EQ(folderEntries(base), QStringList({"GInfCad.dat", "GInfCad.idx"}));
+    EXPECT_EQ(p.testIntegrity(true), pcOk);
+    QByteArray table = contents[0].second;
+    table[5000] = char(table[5000] ^ 1);
+    writeFile(base + "/GInfCad.dat", table);
+    EXPECT_EQ(p.testIntegrity(true), pcFileCorrupt);
+    writeFile(base + "/GInfCad.dat", contents[0].second);
+    p.setUnpackIntoMemory(false);
+
     // A member in memory that no line names follows the files.
     p.setMemoryMember("Extra.txt", "abc");
     p.pack();
