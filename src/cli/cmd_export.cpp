@@ -81,8 +81,9 @@ QString umaLinha(QString text)
 // Exports one company; answers whether its file was written. A batch records
 // the files through `registro`, a single export at once.
 bool exporta(Database &db, WorkArea *area, office::RegistroEntregas *registro,
-             ExportConsole &console, const QString &empresa, const QString &pasta, QString *arquivo,
-             int *kb, QString *motivo)
+             const ExportaQuestionario::DiscoRemovivelOcupado &removivel, ExportConsole &console,
+             const QString &empresa, const QString &pasta, QString *arquivo, int *kb,
+             QString *motivo)
 {
     console.reinicia();
     const LinhaCadastro cad = leLinhaCadastro(db, empresa);
@@ -92,6 +93,8 @@ bool exporta(Database &db, WorkArea *area, office::RegistroEntregas *registro,
     }
     ExportaQuestionario exportacao(db, QString::fromLatin1(settings::AnoReferencia));
     exportacao.setWorkArea(area);
+    if (removivel) // a batch's test, asking which disk holds the folder once
+        exportacao.discoRemovivelOcupado = removivel;
     exportacao.descrevePendencias = [&db](const QString &e) {
         return office::descricaoPendencias(db, e);
     };
@@ -156,7 +159,7 @@ int runExport(Context &ctx)
             QString arquivo, motivo;
             int kb = 0;
             const bool ok =
-                exporta(db, nullptr, nullptr, console, empresa, alvo, &arquivo, &kb, &motivo);
+                exporta(db, nullptr, nullptr, {}, console, empresa, alvo, &arquivo, &kb, &motivo);
             if (!ok) {
                 if (!motivo.isEmpty() && console.primeira.isEmpty())
                     ctx.err << motivo << "\n";
@@ -177,6 +180,7 @@ int runExport(Context &ctx)
         // One private folder of work copies serves the whole batch.
         WorkArea area(db);
         office::RegistroEntregas registro(db);
+        const auto removivel = discoRemovivelComArquivosDoLote();
         QStringList resumo;
         bool todasGravadas = true;
         Andamento andamento(ctx.err);
@@ -189,7 +193,8 @@ int runExport(Context &ctx)
             if (!trava.obtida()) {
                 resumo << e + QStringLiteral(";refused;") + trava.motivo();
                 todasGravadas = false;
-            } else if (exporta(db, &area, &registro, console, e, alvo, &arquivo, &kb, &motivo)) {
+            } else if (exporta(db, &area, &registro, removivel, console, e, alvo, &arquivo, &kb,
+                               &motivo)) {
                 resumo << e + QStringLiteral(";ok;") + QDir::toNativeSeparators(arquivo);
             } else {
                 resumo << e + QStringLiteral(";refused;") + motivo;
