@@ -78,9 +78,12 @@ QString umaLinha(QString text)
     return text;
 }
 
-// Exports one company; answers whether its file was written.
-bool exporta(Database &db, WorkArea *area, ExportConsole &console, const QString &empresa,
-             const QString &pasta, QString *arquivo, int *kb, QString *motivo)
+// Exports one company; answers whether its file was written. A batch records
+// the files through `registro`, a single export at once.
+bool exporta(Database &db, WorkArea *area, office::RegistroEntregas *registro,
+             const ExportaQuestionario::DiscoRemovivelOcupado &removivel, ExportConsole &console,
+             const QString &empresa, const QString &pasta, QString *arquivo, int *kb,
+             QString *motivo)
 {
     console.reinicia();
     const LinhaCadastro cad = leLinhaCadastro(db, empresa);
@@ -90,6 +93,8 @@ bool exporta(Database &db, WorkArea *area, ExportConsole &console, const QString
     }
     ExportaQuestionario exportacao(db, QString::fromLatin1(settings::AnoReferencia));
     exportacao.setWorkArea(area);
+    if (removivel) // a batch's test, asking which disk holds the folder once
+        exportacao.discoRemovivelOcupado = removivel;
     exportacao.descrevePendencias = [&db](const QString &e) {
         return office::descricaoPendencias(db, e);
     };
@@ -105,7 +110,10 @@ bool exporta(Database &db, WorkArea *area, ExportConsole &console, const QString
         return false;
     }
     // The overview shows the file and when it was written.
-    office::registraArquivoEntrega(db, empresa, *arquivo);
+    if (registro)
+        registro->registra(empresa, *arquivo);
+    else
+        office::registraArquivoEntrega(db, empresa, *arquivo);
     return true;
 }
 
@@ -150,7 +158,8 @@ int runExport(Context &ctx)
         if (!todas) {
             QString arquivo, motivo;
             int kb = 0;
-            const bool ok = exporta(db, nullptr, console, empresa, alvo, &arquivo, &kb, &motivo);
+            const bool ok =
+                exporta(db, nullptr, nullptr, {}, console, empresa, alvo, &arquivo, &kb, &motivo);
             if (!ok) {
                 if (!motivo.isEmpty() && console.primeira.isEmpty())
                     ctx.err << motivo << "\n";
@@ -170,6 +179,8 @@ int runExport(Context &ctx)
         }
         // One private folder of work copies serves the whole batch.
         WorkArea area(db);
+        office::RegistroEntregas registro(db);
+        const auto removivel = discoRemovivelComArquivosDoLote();
         QStringList resumo;
         bool todasGravadas = true;
         Andamento andamento(ctx.err);
@@ -182,13 +193,15 @@ int runExport(Context &ctx)
             if (!trava.obtida()) {
                 resumo << e + QStringLiteral(";refused;") + trava.motivo();
                 todasGravadas = false;
-            } else if (exporta(db, &area, console, e, alvo, &arquivo, &kb, &motivo)) {
+            } else if (exporta(db, &area, &registro, removivel, console, e, alvo, &arquivo, &kb,
+                               &motivo)) {
                 resumo << e + QStringLiteral(";ok;") + QDir::toNativeSeparators(arquivo);
             } else {
                 resumo << e + QStringLiteral(";refused;") + motivo;
                 todasGravadas = false;
             }
         }
+        registro.grava();
         andamento.termina();
         for (const QString &linha : resumo)
             ctx.out << linha << "\n";

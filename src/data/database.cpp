@@ -721,7 +721,7 @@ QVariant Database::scalar(const QString &sql, const Params &params)
 
 qint64 Database::lastInsertRowId() const { return m_db ? sqlite3_last_insert_rowid(m_db) : 0; }
 
-void Database::writeDescriptor(const TableDef &def) const
+QByteArray Database::descriptorFor(const TableDef &def)
 {
     QJsonArray cols;
     for (const ColumnDef &c : def.columns) {
@@ -747,7 +747,12 @@ void Database::writeDescriptor(const TableDef &def) const
     root["table"] = def.name;
     root["columns"] = cols;
     root["indexes"] = idx;
-    const QByteArray bytes = QJsonDocument(root).toJson();
+    return QJsonDocument(root).toJson();
+}
+
+void Database::writeDescriptor(const TableDef &def) const
+{
+    const QByteArray bytes = descriptorFor(def);
     QFile f(QDir(m_directory).filePath(def.name + ".idx"));
     // A descriptor that already says so stays as it is.
     if (f.open(QIODevice::ReadOnly) && f.size() == bytes.size() && f.readAll() == bytes)

@@ -114,6 +114,8 @@ public:
     void createTable(const TableDef &def,
                      const std::optional<QByteArray> &descriptor = std::nullopt);
     TableDef tableDefinition(const QString &table) const; // as its descriptor (.idx) gives it
+    // The bytes of the descriptor (.idx) that `def` gives.
+    static QByteArray descriptorFor(const TableDef &def);
     void createMissingTables();                    // every table of the schema
     void dropTable(const QString &table);          // detach and delete its files
     // Detach so its files may be copied: T.dat is then complete on its own (a

@@ -128,14 +128,42 @@ bool dispositivoRemovivel(const QString &device, const QString &sysRoot)
     return readFirstLine(disco + QStringLiteral("/removable")) == QLatin1String("1");
 }
 
-bool discoRemovivelComArquivos(const QString &pasta)
+namespace
+{
+
+// The root of the removable disk that holds `pasta`; empty when it lies on a fixed one.
+QString raizRemovivel(const QString &pasta)
 {
     const QStorageInfo storage(pasta);
     if (!storage.isValid() || !dispositivoRemovivel(QString::fromLocal8Bit(storage.device())))
-        return false;
-    return !QDir(storage.rootPath())
+        return QString();
+    return storage.rootPath();
+}
+
+bool temArquivos(const QString &raiz)
+{
+    return !QDir(raiz)
                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
                 .isEmpty();
+}
+
+} // namespace
+
+bool discoRemovivelComArquivos(const QString &pasta)
+{
+    const QString raiz = raizRemovivel(pasta);
+    return !raiz.isEmpty() && temArquivos(raiz);
+}
+
+ExportaQuestionario::DiscoRemovivelOcupado discoRemovivelComArquivosDoLote()
+{
+    auto raizes = std::make_shared<QHash<QString, QString>>();
+    return [raizes](const QString &pasta) {
+        auto it = raizes->constFind(pasta);
+        if (it == raizes->constEnd())
+            it = raizes->insert(pasta, raizRemovivel(pasta));
+        return !it->isEmpty() && temArquivos(*it);
+    };
 }
 
 ExportaQuestionario::ExportaQuestionario(Database &db, const QString &ano)
@@ -189,7 +217,10 @@ bool ExportaQuestionario::GravaQuestionario(const LinhaCadastro &cad,
         CaixaErro(copiasLock.errorText());
         return false;
     }
-    removeWorkLeftovers(m_db);
+    // A batch sweeps the data folder once, at its first company: its own
+    // copies never lie there.
+    if (!m_area || m_area->sweepDue(QStringLiteral("restos:") + m_db.directory()))
+        removeWorkLeftovers(m_db);
     m_copiasNovas = false;
     const bool ok = CopiaTabelas(empresa) && FiltraEmpresa(empresa) && GeraPacote(cad, escolhePasta);
     if (!ok) {
@@ -375,7 +406,8 @@ bool ExportaQuestionario::GeraPacote(const LinhaCadastro &cad, const EscolhePast
                          QDir::toNativeSeparators(destino) +
                          QStringLiteral("\rDeseja sobrescrever?")) != ResultYes)
         return false;
-    removeDeadWorkFilesBeside(destino);
+    if (!m_area || m_area->sweepDue(QStringLiteral("destino:") + QFileInfo(destino).absolutePath()))
+        removeDeadWorkFilesBeside(destino);
     m_alvo = workFileBeside(destino);
     // 6. The packer reads its members from the work folder.
     Database &trabalho = copias();
@@ -392,10 +424,12 @@ bool ExportaQuestionario::GeraPacote(const LinhaCadastro &cad, const EscolhePast
         CaixaErro(QStringLiteral("Tabelas Inconsistentes!!"));
         return false;
     }
-    // 8-9. Dumps, members, header, pack.
+    // 8-9. Dumps, members, header, pack. The dumps are the company's data in
+    // plain text: they are packed from memory and never lie on a disk.
     try {
         for (const QString &t : TabelasQuestionario())
-            GravaTabelaJson(trabalho, kPrefixo + t);
+            packer.setMemoryMember(kPrefixo + t + QStringLiteral(".json"),
+                                   TabelaJson(trabalho, kPrefixo + t));
         liberaCopias();
         packer.setFiles(membrosPacote());
         packer.setHeader(MontaHeader(cad, m_ano));
@@ -408,14 +442,17 @@ bool ExportaQuestionario::GeraPacote(const LinhaCadastro &cad, const EscolhePast
         QFile::remove(m_alvo);
         return false;
     }
-    // 10. Size, packed, copies gone.
+    // 10. Size, packed. The copies stay: they are what the file must hold.
     m_kb = tamanhoKB(QFileInfo(m_alvo).size());
     m_empacotado = true;
-    ApagaCopias();
-    // 11. The file unpacked again into the work folder: its header names the company of its tables.
+    // 11. The file read back whole, every member into memory (none to a disk
+    // again): its header names the company of its tables. The checks of the
+    // tables that follow read the packed copies, and the integrity test
+    // shows that the file holds them byte for byte.
     try {
         packer.setFileName(QString()); // the header is read again from the written file
         packer.setFileName(m_alvo);
+        packer.setUnpackIntoMemory(true);
         packer.unpackAll();
         const QString doHeader =
             valorHeader(packer.header(), QStringLiteral("CNPJ001")).left(8).trimmed();
@@ -448,7 +485,7 @@ bool ExportaQuestionario::GeraPacote(const LinhaCadastro &cad, const EscolhePast
         return falhaAposEmpacotar(QStringLiteral(
             "Erro na gravação do questionário para envio ao ZUNK!!\rTotal de arquivos inválido."));
     }
-    // 14. The engine's verification of the unpacked tables, and no free page in any of them.
+    // 14. The engine's verification of the packed tables, and no free page in any of them.
     for (const char *t : {"GInfCad", "GInfEmp", "GInfReg", "GInfJust"}) {
         bool ok = false;
         try {
@@ -466,7 +503,7 @@ bool ExportaQuestionario::GeraPacote(const LinhaCadastro &cad, const EscolhePast
         packer.close();
         return falhaAposEmpacotar(QString());
     }
-    // 15. Every member of the file equals its unpacked copy, and the trailer holds.
+    // 15. Every member of the file equals the copy or dump it was packed from, and the trailer holds.
     TPackCheck integridade = pcInvalid;
     try {
         liberaCopias();
@@ -480,7 +517,7 @@ bool ExportaQuestionario::GeraPacote(const LinhaCadastro &cad, const EscolhePast
         return falhaAposEmpacotar(QStringLiteral(
             "Teste de Integridade: Erro na gravação do questionário para envio ao ZUNK!!"));
     }
-    // 16. The unpacked tables hold the company for the header's year.
+    // 16. The packed tables hold the company for the header's year.
     m_anoComparado = QStringLiteral("20") + valorHeader(packer.header(), QStringLiteral("ANO"));
     if (!ConfereTabelas()) {
         packer.setFiles({});

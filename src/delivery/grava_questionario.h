@@ -1,6 +1,7 @@
 #pragma once
 // The export of one company into its delivery file: copies of the five
-// questionnaire tables cut down to the company, their JSON dumps and an
+// questionnaire tables cut down to the company, their JSON dumps (made and
+// checked in memory, never written to a disk) and an
 // 18-line header packed into <folder>/<NomePacote>.pck, which is then unpacked
 // and checked again. A delivery file that exists afterwards has passed every
 // check; whatever fails, the work copies and a partly checked file are gone.
@@ -87,8 +88,8 @@ public:
     std::function<QString(const QString &empresa)> descrevePendencias;
     // Called on success after the checks, before the success message.
     std::function<void(const QString &alvo, int kb)> aoGerar;
-    // Called with the folder of the members once they are all written, just
-    // before they are packed.
+    // Called with the folder of the table members once they are all written,
+    // just before they are packed (the dumps are packed from memory).
     std::function<void(const QString &pastaMembros)> antesDeEmpacotar;
     // Replaces the removable-drive test (tests; the default asks the storage layer).
     DiscoRemovivelOcupado discoRemovivelOcupado;
@@ -121,5 +122,8 @@ private:
 // The default removable-drive test: the folder's mount is a removable device
 // and its root holds any file or folder.
 bool discoRemovivelComArquivos(const QString &pasta);
+// The same for a batch that writes into one folder: which disk holds the
+// folder is asked once, whether its root holds files every time.
+ExportaQuestionario::DiscoRemovivelOcupado discoRemovivelComArquivosDoLote();
 
 } // namespace qov

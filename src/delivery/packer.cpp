@@ -259,6 +259,29 @@ void TCustomPacker::setHeader(const QStringList &lines)
     m_headerLoaded = true;
 }
 
+void TCustomPacker::setMemoryMember(const QString &name, const QByteArray &bytes)
+{
+    const int index = memoryMemberIndex(name);
+    if (index >= 0)
+        m_memory[index].second = bytes;
+    else
+        m_memory.append({name, bytes});
+}
+
+void TCustomPacker::clearMemoryMembers()
+{
+    m_memory.clear();
+    m_unpacked.clear();
+}
+
+int TCustomPacker::memoryMemberIndex(const QString &name) const
+{
+    for (int i = 0; i < m_memory.size(); ++i)
+        if (m_memory.at(i).first == name)
+            return i;
+    return -1;
+}
+
 void TCustomPacker::close()
 {
     if (m_zip) {
@@ -552,6 +575,7 @@ void TCustomPacker::pack()
     struct Source {
         QString name;
         QString path;
+        int memory = -1; // index of a member held in memory
     };
     QVector<Source> sources;
     QHash<QString, int> position;
@@ -572,6 +596,18 @@ void TCustomPacker::pack()
         const QString pattern = full.mid(slash + 1);
         QStringList found;
         if (!hasWildcard(pattern)) {
+            const QString name = memberNameFor(base, full);
+            const int memory = memoryMemberIndex(name);
+            if (memory >= 0) {
+                auto it = position.find(name);
+                if (it != position.end()) {
+                    sources[*it] = {name, QString(), memory};
+                } else {
+                    position.insert(name, sources.size());
+                    sources.append({name, QString(), memory});
+                }
+                continue;
+            }
             if (!QFileInfo(full).isFile())
                 throw PackError(E011.arg(QDir::toNativeSeparators(full)));
             found << QFileInfo(full).absoluteFilePath();
@@ -594,11 +630,19 @@ void TCustomPacker::pack()
                 continue;
             auto it = position.find(name);
             if (it != position.end()) {
-                sources[*it].path = file;
+                sources[*it] = {name, file, -1};
             } else {
                 position.insert(name, sources.size());
-                sources.append({name, file});
+                sources.append({name, file, -1});
             }
+        }
+    }
+    // Members in memory that no line names follow the files.
+    for (int i = 0; i < m_memory.size(); ++i) {
+        const QString &name = m_memory.at(i).first;
+        if (!name.isEmpty() && name != QLatin1String(HeaderMember) && !position.contains(name)) {
+            position.insert(name, sources.size());
+            sources.append({name, QString(), i});
         }
     }
 
@@ -657,8 +701,18 @@ void TCustomPacker::pack()
     };
 
     try {
+        const time_t now = time_t(QDateTime::currentSecsSinceEpoch());
         for (int i = 0; i < sources.size(); ++i) {
             auto m = std::make_unique<PreparedMember>();
+            if (sources.at(i).memory >= 0) {
+                m->owned = m_memory.at(sources.at(i).memory).second;
+                m->raw = m->owned.constData();
+                m->rawSize = m->owned.size();
+                m->mtime = now;
+                prepare(i, *m);
+                prepared.push_back(std::move(m));
+                continue;
+            }
             m->file.setFileName(sources.at(i).path);
             if (!m->file.open(QIODevice::ReadOnly))
                 throw PackError(E014.arg(sources.at(i).name));
@@ -681,13 +735,38 @@ void TCustomPacker::pack()
         header->owned = headerBytes;
         header->raw = header->owned.constData();
         header->rawSize = header->owned.size();
-        header->mtime = time_t(QDateTime::currentSecsSinceEpoch());
+        header->mtime = now;
         prepare(count - 1, *header);
         prepared.push_back(std::move(header));
 
-        int error = 0;
-        std::unique_ptr<zip_t, ZipDiscard> z(
-            zip_open(encodedPath.constData(), ZIP_CREATE | ZIP_TRUNCATE, &error));
+        // A new file is built in memory and written whole with its trailer in
+        // one go. An existing one is replaced through the library's work file
+        // and a rename, so that a failure leaves it as it was.
+        const bool inMemory = !target.exists();
+        struct SourceFree {
+            zip_source_t *source = nullptr;
+            ~SourceFree()
+            {
+                if (source)
+                    zip_source_free(source);
+            }
+        } buffer;
+        std::unique_ptr<zip_t, ZipDiscard> z;
+        if (inMemory) {
+            zip_error_t zerr;
+            zip_error_init(&zerr);
+            buffer.source = zip_source_buffer_create(nullptr, 0, 0, &zerr);
+            if (buffer.source) {
+                zip_source_keep(buffer.source); // the archive lets go of its own reference
+                z.reset(zip_open_from_source(buffer.source, ZIP_CREATE | ZIP_TRUNCATE, &zerr));
+                if (!z)
+                    zip_source_free(buffer.source); // the reference the failed open kept
+            }
+            zip_error_fini(&zerr);
+        } else {
+            int error = 0;
+            z.reset(zip_open(encodedPath.constData(), ZIP_CREATE | ZIP_TRUNCATE, &error));
+        }
         if (!z)
             throw PackError(E016.arg(QDir::toNativeSeparators(path)));
         for (int i = 0; i < count; ++i) {
@@ -715,33 +794,65 @@ void TCustomPacker::pack()
             throw PackError(E016.arg(QDir::toNativeSeparators(path)));
         z.release();
         prepared.clear();
+        QByteArray archive;
+        if (inMemory) {
+            zip_stat_t st;
+            zip_stat_init(&st);
+            if (zip_source_stat(buffer.source, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) ||
+                st.size > zip_uint64_t(std::numeric_limits<qsizetype>::max()) ||
+                zip_source_open(buffer.source) != 0)
+                throw PackError(E016.arg(QDir::toNativeSeparators(path)));
+            archive.resize(qsizetype(st.size));
+            const zip_int64_t n = zip_source_read(buffer.source, archive.data(), st.size);
+            zip_source_close(buffer.source);
+            if (n != zip_int64_t(st.size))
+                throw PackError(E016.arg(QDir::toNativeSeparators(path)));
+        }
 
         try {
             finishProgress(count - 1);
         } catch (const PackAbort &) {
             // Stopped at the very end: a file without its trailer must not stay behind.
-            QFile::remove(path);
+            if (!inMemory)
+                QFile::remove(path);
             throw;
         }
 
-        // The trailer goes after the end record, once the library has released the file.
-        QFile f(path);
-        if (!f.open(QIODevice::ReadWrite))
-            throw PackError(E016.arg(QDir::toNativeSeparators(path)));
-        QCryptographicHash md5(QCryptographicHash::Md5);
-        const qint64 zipSize = f.size();
-        if (const uchar *mapped = zipSize > 0 ? f.map(0, zipSize) : nullptr) {
-            md5.addData(QByteArrayView(mapped, zipSize));
-            f.unmap(const_cast<uchar *>(mapped));
-        } else if (!md5.addData(&f)) {
-            throw PackError(E016.arg(QDir::toNativeSeparators(path)));
+        if (inMemory) {
+            QByteArray trailer(Signature);
+            trailer += maskedDigest(QCryptographicHash::hash(archive, QCryptographicHash::Md5));
+            trailer += maskedDigest(QCryptographicHash::hash(headerBytes, QCryptographicHash::Md5));
+            archive += trailer;
+            QFile f(path);
+            // Created here: nothing half-written stays behind a failure.
+            if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+                throw PackError(E016.arg(QDir::toNativeSeparators(path)));
+            if (f.write(archive) != archive.size() || !f.flush()) {
+                f.close();
+                QFile::remove(path);
+                throw PackError(E016.arg(QDir::toNativeSeparators(path)));
+            }
+            f.close();
+        } else {
+            // The trailer goes after the end record, once the library has released the file.
+            QFile f(path);
+            if (!f.open(QIODevice::ReadWrite))
+                throw PackError(E016.arg(QDir::toNativeSeparators(path)));
+            QCryptographicHash md5(QCryptographicHash::Md5);
+            const qint64 zipSize = f.size();
+            if (const uchar *mapped = zipSize > 0 ? f.map(0, zipSize) : nullptr) {
+                md5.addData(QByteArrayView(mapped, zipSize));
+                f.unmap(const_cast<uchar *>(mapped));
+            } else if (!md5.addData(&f)) {
+                throw PackError(E016.arg(QDir::toNativeSeparators(path)));
+            }
+            QByteArray trailer(Signature);
+            trailer += maskedDigest(md5.result());
+            trailer += maskedDigest(QCryptographicHash::hash(headerBytes, QCryptographicHash::Md5));
+            if (!f.seek(f.size()) || f.write(trailer) != TrailerSize || !f.flush())
+                throw PackError(E016.arg(QDir::toNativeSeparators(path)));
+            f.close();
         }
-        QByteArray trailer(Signature);
-        trailer += maskedDigest(md5.result());
-        trailer += maskedDigest(QCryptographicHash::hash(headerBytes, QCryptographicHash::Md5));
-        if (!f.seek(f.size()) || f.write(trailer) != TrailerSize || !f.flush())
-            throw PackError(E016.arg(QDir::toNativeSeparators(path)));
-        f.close();
     } catch (...) {
         m_active = false;
         if (wasOpen && QFileInfo::exists(path)) {
@@ -807,6 +918,42 @@ void TCustomPacker::extractMember(int index, const QString &target, bool reportP
         throw PackError(E014.arg(name));
 }
 
+QByteArray TCustomPacker::readMemberBytes(int index, bool reportProgress)
+{
+    const qint64 total = m_members.at(index).size;
+    QByteArray bytes;
+    if (total <= MaxHeaderSize)
+        bytes.reserve(qsizetype(total));
+    readMember(index, [&](const char *data, qint64 n, qint64 done) {
+        bytes.append(data, qsizetype(n));
+        if (reportProgress)
+            reportItemProgress(index, done, total);
+    });
+    return bytes;
+}
+
+bool TCustomPacker::sourceEquals(const QString &name, const QByteArray &bytes,
+                                 const QString &baseDir) const
+{
+    const int memory = memoryMemberIndex(name);
+    if (memory >= 0)
+        return m_memory.at(memory).second == bytes;
+    QFile file(baseDir + '/' + name);
+    if (!file.open(QIODevice::ReadOnly) || file.size() != bytes.size())
+        return false;
+    const QByteArray onDisk = file.readAll();
+    return file.error() == QFileDevice::NoError && onDisk == bytes;
+}
+
+bool TCustomPacker::memberMatches(int index, const QString &baseDir)
+{
+    const int memory = memoryMemberIndex(m_members.at(index).name);
+    if (memory < 0)
+        return memberEquals(index, baseDir + '/' + m_members.at(index).name);
+    // The whole member is read even when the sizes differ: its checksum is checked at its end.
+    return readMemberBytes(index, false) == m_memory.at(memory).second;
+}
+
 bool TCustomPacker::memberEquals(int index, const QString &path)
 {
     QFile file(path);
@@ -850,6 +997,8 @@ void TCustomPacker::unpack(int index)
             requireSafeName(i);
         m_selected = selection;
         m_selecting = true;
+        m_unpacked.clear();
+        m_unpackedFrom = {};
         resetProgress(selection.size());
         if (onBeforeUnpack)
             onBeforeUnpack(*this);
@@ -857,16 +1006,32 @@ void TCustomPacker::unpack(int index)
         // together once every one was read whole: a damaged member (or a stop
         // from the progress handler) leaves the folder as it was.
         const QString base = QDir(m_baseDirectory).absolutePath();
+        // Members held in memory are read into memory, never into a file.
         StagingFolder staging(base);
-        if (!selection.isEmpty() && !staging.open())
-            throw PackError(E014.arg(m_members.at(selection.first()).name));
+        QHash<QString, QByteArray> inMemory;
+        int files = -1; // the first member that goes to a file
+        const auto intoMemory = [this](const QString &name) {
+            return m_unpackIntoMemory || memoryMemberIndex(name) >= 0;
+        };
+        for (int i : selection)
+            if (files < 0 && !intoMemory(m_members.at(i).name))
+                files = i;
+        if (files >= 0 && !staging.open())
+            throw PackError(E014.arg(m_members.at(files).name));
         for (int i : selection) {
-            extractMember(i, staging.pathFor(m_members.at(i).name), true);
+            const QString &name = m_members.at(i).name;
+            if (intoMemory(name))
+                inMemory.insert(name, readMemberBytes(i, true));
+            else
+                extractMember(i, staging.pathFor(name), true);
             memberDone();
         }
         finishProgress(selection.isEmpty() ? 0 : selection.last());
-        if (!selection.isEmpty() && !staging.commit())
-            throw PackError(E014.arg(m_members.at(selection.first()).name));
+        if (files >= 0 && !staging.commit())
+            throw PackError(E014.arg(m_members.at(files).name));
+        m_unpacked = inMemory;
+        const QFileInfo unpacked(path);
+        m_unpackedFrom = {unpacked.absoluteFilePath(), unpacked.size(), unpacked.lastModified()};
         loadHeaderIfNeeded();
         m_selecting = false;
         m_selected.clear();
@@ -903,16 +1068,28 @@ TPackCheck TCustomPacker::testIntegrity(bool silent)
                 if (!isHeader(i))
                     requireSafeName(i);
             for (int i = 0; i < count; ++i) {
-                if (isHeader(i))
+                if (isHeader(i) || memoryMemberIndex(m_members.at(i).name) >= 0)
                     continue;
                 const QString source = baseDir + '/' + m_members.at(i).name;
                 if (!QFileInfo(source).isFile())
                     throw PackError(E011.arg(QDir::toNativeSeparators(source)));
             }
             m_baseDirectory = m_tempDirectory;
+            // What the last unpack of this very file read into memory (every
+            // member whole, its checksum checked) is compared as it was read;
+            // any other member is read again and compared as it comes.
+            const QFileInfo file(filePath());
+            const bool unpackedStill = m_unpackedFrom.path == file.absoluteFilePath() &&
+                                       m_unpackedFrom.size == file.size() &&
+                                       m_unpackedFrom.modified == file.lastModified();
             for (int i = 0; i < count; ++i) {
-                // Each member is read again and compared as it comes, without a file of its own.
-                if (!isHeader(i) && !memberEquals(i, baseDir + '/' + m_members.at(i).name)) {
+                const auto held = unpackedStill ? m_unpacked.constFind(m_members.at(i).name)
+                                                : m_unpacked.constEnd();
+                const bool same =
+                    isHeader(i) || (held != m_unpacked.constEnd()
+                                        ? sourceEquals(m_members.at(i).name, *held, baseDir)
+                                        : memberMatches(i, baseDir));
+                if (!same) {
                     result = pcFileCorrupt;
                     break;
                 }

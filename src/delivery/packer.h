@@ -5,6 +5,8 @@
 // tells a genuine, complete file from a damaged or foreign one.
 #include <QByteArray>
 #include <QDateTime>
+#include <QHash>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -91,6 +93,17 @@ public:
     // What to pack: "mask;exclusion mask;attributes" per line.
     const QStringList &files() const { return m_files; }
     void setFiles(const QStringList &lines) { m_files = lines; }
+    // A member held in memory instead of a file: packed under `name` where
+    // the list names a file of that name (after the files when it names
+    // none), read into memory by an unpack (unpackedMember) and compared with
+    // these bytes by the integrity test. No file of it is read or written.
+    void setMemoryMember(const QString &name, const QByteArray &bytes);
+    void clearMemoryMembers();
+    // What the last unpack read of a member held in memory.
+    QByteArray unpackedMember(const QString &name) const { return m_unpacked.value(name); }
+    // Unpack reads every member into memory (unpackedMember), none into a file:
+    // a check of a file just packed whose sources are still at hand.
+    void setUnpackIntoMemory(bool inMemory) { m_unpackIntoMemory = inMemory; }
     QString version() const;
 
     void pack();
@@ -133,8 +146,16 @@ private:
     bool isHeader(int index) const;
     void requireSafeName(int index) const;
     void extractMember(int index, const QString &target, bool reportProgress);
+    QByteArray readMemberBytes(int index, bool reportProgress);
+    int memoryMemberIndex(const QString &name) const;
     // Whether member `index` has exactly the bytes of the file at `path`.
     bool memberEquals(int index, const QString &path);
+    // Whether member `index` has exactly the bytes of its file in `baseDir`,
+    // or of its bytes in memory.
+    bool memberMatches(int index, const QString &baseDir);
+    // Whether the source of member `name` (its file in `baseDir`, or its
+    // bytes in memory) holds exactly `bytes`.
+    bool sourceEquals(const QString &name, const QByteArray &bytes, const QString &baseDir) const;
     // Reads a member whole, chunk by chunk (data, size, bytes read so far);
     // a short or unreadable member throws.
     void readMember(int index, const std::function<void(const char *, qint64, qint64)> &chunk);
@@ -150,6 +171,14 @@ private:
     QString m_tempDirectory;
     QStringList m_header;
     QStringList m_files;
+    QVector<QPair<QString, QByteArray>> m_memory;
+    QHash<QString, QByteArray> m_unpacked;
+    struct {
+        QString path;
+        qint64 size = -1;
+        QDateTime modified;
+    } m_unpackedFrom; // the file the last unpack read
+    bool m_unpackIntoMemory = false;
     bool m_headerLoaded = false;
 
     zip_t *m_zip = nullptr;

@@ -4,12 +4,17 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
+
+#include <unistd.h>
 
 namespace qov
 {
@@ -73,7 +78,55 @@ void removeFiles(const QString &folder, const QString &copy)
     const QDir dir(folder);
     // A file that is not there is no error: no test before each removal.
     for (const QString &ext : workCopyExtensions())
-        QFile::remove(dir.filePath(copy + ext));
+        ::unlink(QFile::encodeName(dir.filePath(copy + ext)).constData());
+}
+
+// A table's definition as its descriptor gives it, and the descriptor of its
+// copy, read and made once for as long as the descriptor file stays as it
+// was: a batch copies the same five tables for every company.
+struct CopyDefinition {
+    TableDef def;
+    QByteArray descriptor; // the copy's own (CopyDescriptor::Own)
+};
+
+CopyDefinition copyDefinition(Database &source, const QString &table, const QString &copy,
+                              CopyDescriptor descriptor)
+{
+    struct Entry {
+        QDateTime modified;
+        qint64 size = -1;
+        CopyDefinition copy;
+    };
+    static QMutex mutex;
+    static QHash<QString, Entry> cache;
+    const QFileInfo info(source.indexFile(table));
+    const QString key = info.absoluteFilePath() + QLatin1Char('|') + copy + QLatin1Char('|') +
+                        QString::number(int(descriptor));
+    const QDateTime modified = info.lastModified();
+    const qint64 size = info.size();
+    {
+        const QMutexLocker lock(&mutex);
+        const auto it = cache.constFind(key);
+        if (it != cache.constEnd() && info.exists() && it->modified == modified && it->size == size)
+            return it->copy;
+    }
+    CopyDefinition made;
+    made.def = source.tableDefinition(table);
+    if (descriptor == CopyDescriptor::Own) {
+        // Index "InfCad_EMPRESA" of InfCad becomes "GInfCad_EMPRESA" of GInfCad.
+        for (IndexDef &index : made.def.indexes)
+            if (index.name.startsWith(made.def.name))
+                index.name = copy + index.name.mid(made.def.name.size());
+        made.def.name = copy;
+        made.descriptor = Database::descriptorFor(made.def);
+    } else {
+        made.def.name = copy;
+    }
+    if (info.exists()) {
+        const QMutexLocker lock(&mutex);
+        cache.insert(key, {modified, size, made});
+    }
+    return made;
 }
 
 } // namespace
@@ -155,17 +208,12 @@ void copyCompanyTables(Database &source, Database &work, const QStringList &tabl
                 if (!QFileInfo::exists(file))
                     throw DbError(
                         QStringLiteral("Tabela %1 não encontrada (%2)").arg(table, file), copy);
-            TableDef def = source.tableDefinition(table);
+            const CopyDefinition definition = copyDefinition(source, table, copy, descriptor);
+            const TableDef &def = definition.def;
             if (descriptor == CopyDescriptor::Own) {
-                // Index "InfCad_EMPRESA" of InfCad becomes "GInfCad_EMPRESA" of GInfCad.
-                for (IndexDef &index : def.indexes)
-                    if (index.name.startsWith(def.name))
-                        index.name = copy + index.name.mid(def.name.size());
-                def.name = copy;
                 made << copy;
-                work.createTable(def);
+                work.createTable(def, definition.descriptor);
             } else {
-                def.name = copy;
                 // The descriptor travels byte for byte.
                 QFile sourceIndex(source.indexFile(table));
                 const bool opened = sourceIndex.open(QIODevice::ReadOnly);

@@ -7,6 +7,7 @@
 // folder of the run (WorkArea), never among the data folder's tables.
 #include "data/database.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -45,10 +46,20 @@ public:
     // Lets go of every copy and removes everything the folder holds: one new
     // connection instead of a detach per table.
     void clear();
+    // What a batch does once and not for every company (a sweep of what
+    // stopped runs left in a folder): true the first time for `what`.
+    bool sweepDue(const QString &what)
+    {
+        if (m_swept.contains(what))
+            return false;
+        m_swept.insert(what);
+        return true;
+    }
 
 private:
     std::unique_ptr<QTemporaryDir> m_own;
     Database m_db;
+    QSet<QString> m_swept;
 };
 
 // How a copy's descriptor (.idx) and index names come out: the source's

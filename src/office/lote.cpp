@@ -244,6 +244,8 @@ public:
     }
     // What stopped runs left went, once for the whole batch.
     bool sobrasRemovidas = false;
+    // The export's removable-disk test, asking which disk holds a folder once.
+    const ExportaQuestionario::DiscoRemovivelOcupado removivel = discoRemovivelComArquivosDoLote();
 
 private:
     Database &m_db;
@@ -265,6 +267,7 @@ AcaoEmpresa acaoExportacao(Database &db, const QString &pasta, bool substitui, I
                                         QStringLiteral("CNPJ não cadastrado: ") + empresa};
             ExportaQuestionario exportacao(db, QString::fromLatin1(settings::AnoReferencia));
             exportacao.setWorkArea(lote->area());
+            exportacao.discoRemovivelOcupado = lote->removivel;
             QString arquivo;
             exportacao.descrevePendencias = [&db](const QString &e) {
                 return descricaoPendencias(db, e);

@@ -4,6 +4,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace qov::office
 {
 
@@ -372,14 +374,70 @@ void registraCritica(Database &db, const QString &empresa, const QString &marca,
                    {QStringLiteral("JUSTIFICAR"), justificativas}});
 }
 
-void registraArquivoEntrega(Database &db, const QString &empresa, const QString &arquivo)
+namespace
+{
+
+void registraArquivo(Database &db, const QString &empresa, const QString &arquivo,
+                     const QString &quando)
 {
     // A new delivery file asks for a new receipt.
     gravaRegistro(db, empresa,
                   QStringLiteral("ARQUIVO = :ARQUIVO, ARQUIVO_EM = :ARQUIVO_EM, RECIBO = null, "
                                  "RECIBO_EM = null"),
                   {QStringLiteral("ARQUIVO"), QStringLiteral("ARQUIVO_EM")},
-                  {{QStringLiteral("ARQUIVO"), arquivo}, {QStringLiteral("ARQUIVO_EM"), agora()}});
+                  {{QStringLiteral("ARQUIVO"), arquivo}, {QStringLiteral("ARQUIVO_EM"), quando}});
+}
+
+} // namespace
+
+void registraArquivoEntrega(Database &db, const QString &empresa, const QString &arquivo)
+{
+    registraArquivo(db, empresa, arquivo, agora());
+}
+
+RegistroEntregas::RegistroEntregas(Database &db, int porCommit)
+    : m_db(db), m_porCommit(std::max(porCommit, 1))
+{
+}
+
+RegistroEntregas::~RegistroEntregas()
+{
+    try {
+        grava();
+    } catch (const DbError &) {
+        // The files are written; their records are what was lost.
+    }
+}
+
+void RegistroEntregas::registra(const QString &empresa, const QString &arquivo)
+{
+    m_pendentes.append({empresa, arquivo, agora()});
+    bool nomeiaArquivo = false;
+    if (m_db.tableExists(QLatin1String(kTabelaPainel))) {
+        const QVariant v = m_db.scalar(
+            QStringLiteral("select ARQUIVO from PainelEmpresas where EMPRESA = :pEmpresa"),
+            Params{{QStringLiteral("pEmpresa"), empresa}});
+        nomeiaArquivo = !v.toString().isEmpty();
+    }
+    if (nomeiaArquivo || m_pendentes.size() >= m_porCommit)
+        grava();
+}
+
+void RegistroEntregas::grava()
+{
+    if (m_pendentes.isEmpty())
+        return;
+    garanteTabelaPainel(m_db);
+    m_db.beginTransaction({QLatin1String(kTabelaPainel)}, true);
+    try {
+        for (const Entrega &e : m_pendentes)
+            registraArquivo(m_db, e.empresa, e.arquivo, e.quando);
+        m_db.commit();
+    } catch (...) {
+        m_db.rollback();
+        throw;
+    }
+    m_pendentes.clear();
 }
 
 void registraRecibo(Database &db, const QString &empresa, const QString &recibo)

@@ -99,6 +99,32 @@ void registraCritica(Database &db, const QString &empresa, const QString &marca,
                      int confirmacoes, int justificativas);
 // A delivery file written for the company.
 void registraArquivoEntrega(Database &db, const QString &empresa, const QString &arquivo);
+// The delivery files of a batch, recorded many in one commit. A company whose
+// record already names a delivery file is recorded at once, with what waits
+// before it: its record would otherwise speak of the file just replaced.
+// Every other one keeps its earlier state until the next write (every
+// `porCommit` companies, and at grava() or the end), never showing a file
+// that is not there. Each record keeps the time of its registra().
+class RegistroEntregas
+{
+public:
+    explicit RegistroEntregas(Database &db, int porCommit = 100);
+    ~RegistroEntregas(); // writes what waits; a failure then is not reported
+    RegistroEntregas(const RegistroEntregas &) = delete;
+    RegistroEntregas &operator=(const RegistroEntregas &) = delete;
+    // Throws DbError.
+    void registra(const QString &empresa, const QString &arquivo);
+    void grava();
+    int pendentes() const { return m_pendentes.size(); }
+
+private:
+    struct Entrega {
+        QString empresa, arquivo, quando;
+    };
+    Database &m_db;
+    int m_porCommit;
+    QVector<Entrega> m_pendentes;
+};
 // A receipt the transmitter reported for the company.
 void registraRecibo(Database &db, const QString &empresa, const QString &recibo);
 // Creates our table when the folder has none yet.

@@ -8,10 +8,14 @@
 #include "delivery/work_copies.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/inotify.h>
 #include <unistd.h>
+
+#include <memory>
 
 using namespace qov;
 using namespace qov::test;
@@ -22,6 +26,61 @@ namespace
 const QString kArquivo = "SPQOVXX2400-12345678000195.pck";
 const QString kSucesso = "Questionário 12345678, gravado com sucesso!";
 const QString kFalha = "Não foi possível efetuar a gravação do questionário: 12345678";
+
+// The names of the dump files (".json") created in or moved into watched
+// folders, and of those found there when a folder is watched.
+class JsonWatch
+{
+public:
+    JsonWatch() : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) { EXPECT_GE(m_fd, 0); }
+    ~JsonWatch()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    // Watches `folder` and every folder below it.
+    void watch(const QString &folder)
+    {
+        QStringList folders{folder};
+        QDirIterator it(folder, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            folders << it.next();
+        for (const QString &f : folders) {
+            EXPECT_GE(
+                inotify_add_watch(m_fd, QFile::encodeName(f).constData(), IN_CREATE | IN_MOVED_TO),
+                0)
+                << f.toStdString();
+            for (const QString &name : QDir(f).entryList(QDir::Files | QDir::Hidden))
+                note(f + '/' + name);
+        }
+    }
+    QStringList seen()
+    {
+        alignas(inotify_event) char buffer[16384];
+        for (;;) {
+            const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            for (ssize_t at = 0; at < n;) {
+                const auto *e = reinterpret_cast<const inotify_event *>(buffer + at);
+                if (e->len > 0)
+                    note(QFile::decodeName(e->name));
+                at += ssize_t(sizeof(inotify_event) + e->len);
+            }
+        }
+        return m_seen;
+    }
+
+private:
+    void note(const QString &name)
+    {
+        if (name.contains(".json", Qt::CaseInsensitive) && !m_seen.contains(name))
+            m_seen << name;
+    }
+    int m_fd;
+    QStringList m_seen;
+};
 
 class ExportTest : public DbTest
 {
@@ -243,27 +302,55 @@ TEST_F(ExportTest, AMissingSystemTableEndsWithItsOwnErrorOnly)
     EXPECT_EQ(workFiles(), QStringList());
 }
 
-TEST_F(ExportTest, NoPlainTextCopyOfTheCompanyEverLiesAmongTheDataFolderFiles)
+TEST_F(ExportTest, NoPlainTextCopyOfTheCompanyEverLiesOnTheDisk)
 {
-    // The moment the dumps are written and about to be packed: where are they?
-    QString membros;
-    QStringList soltos;
-    ExportaQuestionario exportacao(*db);
-    exportacao.discoRemovivelOcupado = [](const QString &) { return false; };
-    exportacao.antesDeEmpacotar = [&](const QString &pasta) {
-        membros = pasta;
-        soltos = QDir(home.path()).entryList({"*.json", "G*", "g*"}, QDir::Files | QDir::Hidden);
-    };
-    ASSERT_TRUE(exportacao.GravaQuestionario(leLinhaCadastro(*db, "12345678"),
-                                             [this] { return out.path(); }))
-        << recorder.texts().join(" | ").toStdString();
-    // Dumps and copies were in this process's own folder, which a crash
-    // leaves to the next process to remove, never beside the tables.
-    EXPECT_EQ(soltos, QStringList());
-    const QString privada = privateWorkFolder(home.path());
-    EXPECT_TRUE(membros.startsWith(privada + "/")) << membros.toStdString();
-    EXPECT_EQ(folderEntries(privada).filter(".json"), QStringList());
-    EXPECT_FALSE(QFileInfo::exists(membros));
+    // Alone (a work area of its own) and in a batch (the caller's area).
+    for (const bool lote : {false, true}) {
+        SCOPED_TRACE(lote ? "batch" : "alone");
+        const QString privada = privateWorkFolder(home.path());
+        std::unique_ptr<WorkArea> area;
+        if (lote)
+            area = std::make_unique<WorkArea>(*db);
+        // Every dump file created or moved anywhere under the data folder
+        // while the export runs, and any found there at its steps.
+        JsonWatch json;
+        json.watch(home.path());
+        QString membros;
+        QStringList soltos;
+        ExportaQuestionario exportacao(*db);
+        exportacao.setWorkArea(area.get());
+        exportacao.discoRemovivelOcupado = [](const QString &) { return false; };
+        exportacao.antesDeEmpacotar = [&](const QString &pasta) {
+            membros = pasta;
+            soltos =
+                QDir(home.path()).entryList({"*.json", "G*", "g*"}, QDir::Files | QDir::Hidden);
+            json.watch(pasta); // what is unpacked there next is seen too
+        };
+        // After every check of the written file, before its copies go.
+        exportacao.aoGerar = [&](const QString &, int) { json.watch(home.path()); };
+        ASSERT_TRUE(exportacao.GravaQuestionario(leLinhaCadastro(*db, "12345678"), [this] {
+            return out.path();
+        })) << recorder.texts().join(" | ").toStdString();
+        // The table copies were in this process's own folder, which a crash
+        // leaves to the next process to remove, never beside the tables.
+        EXPECT_EQ(soltos, QStringList());
+        EXPECT_TRUE(membros.startsWith(privada + "/")) << membros.toStdString();
+        const QStringList dumps = json.seen();
+        EXPECT_TRUE(dumps.isEmpty()) << dumps.join(", ").toStdString();
+        if (lote)
+            EXPECT_EQ(folderEntries(membros), QStringList());
+        else
+            EXPECT_FALSE(QFileInfo::exists(membros));
+        // The dumps are in the delivery file all the same.
+        TPacker packer;
+        packer.setFileName(out.filePath(kArquivo));
+        packer.open();
+        EXPECT_EQ(packer.itemCount(), 16);
+        TPackItem item;
+        packer.getItem(2, item);
+        EXPECT_EQ(item.FileName, "GInfCad.json");
+        EXPECT_GT(item.Size, 0);
+    }
 }
 
 TEST_F(ExportTest, ABatchBuildsEveryCopyInOneWorkAreaWithoutDerivingAKey)

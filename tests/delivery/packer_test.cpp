@@ -472,6 +472,69 @@ TEST_F(PackerTest, IntegrityTestComparesEveryMemberWithItsSource)
     EXPECT_EQ(p.testIntegrity(false), pcMissing);
 }
 
+TEST_F(PackerTest, MembersHeldInMemoryArePackedInTheirPlaceAndNeverBecomeFiles)
+{
+    // The dump exists in memory only: the same archive as from its file.
+    packDefault();
+    const QByteArray fromFile = readAll(pck);
+    const QByteArray text = contents[2].second;
+    ASSERT_TRUE(QFile::remove(base + "/GInfCad.json"));
+    TPacker p;
+    configure(p);
+    p.setMemoryMember("GInfCad.json", text);
+    p.pack();
+    QVector<LocalMember> fromMemory = localMembers(readAll(pck));
+    QVector<LocalMember> expected = localMembers(fromFile);
+    ASSERT_EQ(fromMemory.size(), 4);
+    ASSERT_EQ(expected.size(), 4);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(fromMemory[i].name, expected[i].name);
+        EXPECT_EQ(fromMemory[i].method, expected[i].method);
+        EXPECT_EQ(fromMemory[i].uncompressed, expected[i].uncompressed);
+        EXPECT_EQ(fromMemory[i].data, expected[i].data);
+    }
+
+    // Unpacked, the member comes into memory; the files go to the folder.
+    p.setBaseDirectory(out);
+    p.unpackAll();
+    EXPECT_EQ(p.unpackedMember("GInfCad.json"), text);
+    EXPECT_EQ(folderEntries(out), QStringList({"GInfCad.dat", "GInfCad.idx"}));
+
+    // The integrity test compares it with the bytes in memory, never with a file.
+    p.setBaseDirectory(base);
+    EXPECT_EQ(p.testIntegrity(true), pcOk);
+    EXPECT_EQ(folderEntries(base), QStringList({"GInfCad.dat", "GInfCad.idx"}));
+    QByteArray changed = text;
+    changed[100] = changed[100] == 'x' ? 'y' : 'x';
+    p.setMemoryMember("GInfCad.json", changed);
+    EXPECT_EQ(p.testIntegrity(true), pcFileCorrupt);
+
+    // Unpacked whole into memory, the members are compared as read with their sources.
+    p.setMemoryMember("GInfCad.json", text);
+    p.setUnpackIntoMemory(true);
+    p.unpackAll();
+    EXPECT_EQ(p.unpackedMember("GInfCad.dat"), contents[0].second);
+    EXPECT_EQ(folderEntries(base), QStringList({"GInfCad.dat", "GInfCad.idx"}));
+    EXPECT_EQ(p.testIntegrity(true), pcOk);
+    QByteArray table = contents[0].second;
+    table[5000] = char(table[5000] ^ 1);
+    writeFile(base + "/GInfCad.dat", table);
+    EXPECT_EQ(p.testIntegrity(true), pcFileCorrupt);
+    writeFile(base + "/GInfCad.dat", contents[0].second);
+    p.setUnpackIntoMemory(false);
+
+    // A member in memory that no line names follows the files.
+    p.setMemoryMember("Extra.txt", "abc");
+    p.pack();
+    p.open();
+    TPackItem item;
+    p.getItem(3, item);
+    EXPECT_EQ(item.FileName, "Extra.txt");
+    EXPECT_EQ(item.Size, 3);
+    p.close();
+}
+
 TEST_F(PackerTest, ProgressEventsAndCancel)
 {
     TPacker p;

@@ -145,6 +145,36 @@ TEST_F(SituacaoTest, EveryStateFromTheTablesAndOurRecord)
     EXPECT_EQ(uma.arquivoEntrega, "/entrega/outro.pck");
 }
 
+TEST_F(SituacaoTest, ABatchRecordsItsFilesTogetherButNeverLeavesARecordOfAReplacedFile)
+{
+    for (const char *e : {"10000001", "10000002", "10000003", "10000004"})
+        registraEmpresa(*db, e, "");
+    office::registraArquivoEntrega(*db, "10000003", "/entrega/antigo.pck");
+    const auto arquivo = [this](const QString &empresa) {
+        office::SituacaoEmpresa s;
+        EXPECT_TRUE(office::leSituacao(*db, empresa, &s));
+        return s.arquivoEntrega;
+    };
+    {
+        office::RegistroEntregas registro(*db, 3);
+        registro.registra("10000001", "/entrega/1.pck");
+        registro.registra("10000002", "/entrega/2.pck");
+        // Not yet written: these two still show their earlier state.
+        EXPECT_EQ(registro.pendentes(), 2);
+        EXPECT_EQ(arquivo("10000001"), QString());
+        // A record that names a file goes at once, with what waits before it.
+        registro.registra("10000003", "/entrega/3.pck");
+        EXPECT_EQ(registro.pendentes(), 0);
+        EXPECT_EQ(arquivo("10000001"), "/entrega/1.pck");
+        EXPECT_EQ(arquivo("10000002"), "/entrega/2.pck");
+        EXPECT_EQ(arquivo("10000003"), "/entrega/3.pck");
+        registro.registra("10000004", "/entrega/4.pck");
+        EXPECT_EQ(arquivo("10000004"), QString());
+    }
+    // The end of the batch writes the rest.
+    EXPECT_EQ(arquivo("10000004"), "/entrega/4.pck");
+}
+
 TEST_F(SituacaoTest, AFolderWithoutOurTableIsReadAndLeftAsItWas)
 {
     registraEmpresa(*db, "20000001", "E");
