@@ -13,6 +13,12 @@ public:
     // Shows the window and draws it at once (the event loop is not running yet).
     void mostra();
 
+    // Draws the window's picture on a thread of its own, once the application
+    // exists, while the start goes on; the first paint then copies it.
+    // aguardaDesenho() waits for that thread (before the application goes).
+    static void antecipaDesenho();
+    static void aguardaDesenho();
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     bool event(QEvent *event) override;
