@@ -29,10 +29,11 @@
 
 #include <clocale>
 #include <cstdio>
+#include <ctime>
 #include <exception>
+#include <memory>
 #include <thread>
 #include <unistd.h>
-#include <ctime>
 
 namespace qov
 {
@@ -125,7 +126,10 @@ namespace
 // threads of their own while Qt connects to the display.
 struct TrabalhoAntecipado {
     explicit TrabalhoAntecipado(const QString &folder)
-        : pasta(folder), chave(pasta, settings::tablePassword()), listaCnae([folder] {
+        : pasta(folder),
+          instancia(std::make_unique<SingleInstance>(SingleInstance::nomePadrao(folder))),
+          trava([copia = instancia.get()] { copia->trava(); }),
+          chave(pasta, settings::tablePassword()), listaCnae([folder] {
               try {
                   sharedCnaeList(folder);
               } catch (...) {
@@ -134,6 +138,9 @@ struct TrabalhoAntecipado {
     {
     }
     const QString pasta;
+    // The single-instance lock, tried meanwhile; the start decides with it.
+    std::unique_ptr<SingleInstance> instancia;
+    TarefaParalela trava;
     KeyWarmup chave;
     // The CNAE list that the hidden lookup window holds, read from the data
     // folder (on the first start it is copied there later, and read then).
@@ -148,7 +155,9 @@ int executaPrograma(TrabalhoAntecipado &antes)
     const bool semCaixas = qgetenv("QOV_MESSAGES") == "console";
     ScopedMessages mensagens(semCaixas ? static_cast<IMessages *>(&console) : &caixas);
 
-    SingleInstance instancia(SingleInstance::nomePadrao(pasta));
+    antes.trava.aguarda();
+    const std::unique_ptr<SingleInstance> copia = std::move(antes.instancia);
+    SingleInstance &instancia = *copia;
     if (!instancia.tornaPrincipal()) {
         CaixaAviso(QStringLiteral("O Aplicativo já se encontra aberto"));
         instancia.pedeParaTrazerAFrente();
@@ -294,6 +303,8 @@ int runDesktopProgram(int argc, char **argv)
     // not change under the threads started below.
     std::setlocale(LC_ALL, "");
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    // Named before the lock file, which records it.
+    QCoreApplication::setApplicationName(QStringLiteral("QovInf24"));
     leituraDasFontes().thread = std::thread([] { FcInit(); });
     TrabalhoAntecipado antes(settings::dataFolder());
     QovApplication app(argc, argv);
@@ -301,13 +312,12 @@ int runDesktopProgram(int argc, char **argv)
     // window shows, and waits for it; the connection is made meanwhile.
     TarefaParalela barramento([] { QDBusConnection::sessionBus(); });
     // The pictures of the splash and of the main window are drawn meanwhile too.
-    antecipaImagensShell();
     TFrmsplash::antecipaDesenho();
+    antecipaImagensShell();
     const auto aguardaDesenhos = qScopeGuard([] {
         TFrmsplash::aguardaDesenho();
         aguardaImagensShell();
     });
-    QCoreApplication::setApplicationName(QStringLiteral("QovInf24"));
     instalaTraducoesQt();
     return executaPrograma(antes);
 }

@@ -74,6 +74,10 @@ struct ImagensProntas {
 
 ImagensProntas leImagensShell()
 {
+    // The main window's menu bar reads a picture of the style asking every
+    // image plugin of the system whether it knows the file, which loads them
+    // all: here they are loaded meanwhile, the same way.
+    QImageReader(caminhoIcone24(QStringLiteral("emblem-documents"))).format();
     ImagensProntas r;
     const QString sufixo = QStringLiteral("-24.png");
     const QStringList arquivos =
