@@ -78,7 +78,7 @@ struct DesenhoPronto {
     QString fonte; // the key of the font it was drawn with
 };
 
-std::shared_future<DesenhoPronto> &desenhoAntecipado()
+std::shared_future<DesenhoPronto> &desenhoPronto()
 {
     static std::shared_future<DesenhoPronto> desenho;
     return desenho;
@@ -99,12 +99,12 @@ TFrmsplash::TFrmsplash(QWidget *parent)
 
 void TFrmsplash::antecipaDesenho()
 {
-    if (desenhoAntecipado().valid())
+    if (desenhoPronto().valid())
         return;
     // Read here, in the thread that owns the application: the font a widget
     // gets by default; the emblem is read by the thread.
     const QFont fonte = QApplication::font();
-    desenhoAntecipado() =
+    desenhoPronto() =
         std::async(std::launch::async, [fonte] {
             DesenhoPronto d{QImage(kLargura, kAltura, QImage::Format_RGB32), fonte.key()};
             QPainter p(&d.imagem);
@@ -116,8 +116,8 @@ void TFrmsplash::antecipaDesenho()
 
 void TFrmsplash::aguardaDesenho()
 {
-    if (desenhoAntecipado().valid())
-        desenhoAntecipado().wait();
+    if (desenhoPronto().valid())
+        desenhoPronto().wait();
 }
 
 void TFrmsplash::mostra()
@@ -135,15 +135,21 @@ bool TFrmsplash::event(QEvent *event)
     return QWidget::event(event);
 }
 
+QImage TFrmsplash::desenhoAntecipado(const QFont &fonte)
+{
+    if (!desenhoPronto().valid())
+        return QImage();
+    const DesenhoPronto &d = desenhoPronto().get();
+    return d.fonte == fonte.key() ? d.imagem : QImage();
+}
+
 void TFrmsplash::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    if (desenhoAntecipado().valid()) {
-        const DesenhoPronto &d = desenhoAntecipado().get();
-        if (d.imagem.size() == size() && d.fonte == font().key() && devicePixelRatio() == 1) {
-            p.drawImage(0, 0, d.imagem);
-            return;
-        }
+    const QImage pronto = desenhoAntecipado(font());
+    if (pronto.size() == size() && devicePixelRatio() == 1) {
+        p.drawImage(0, 0, pronto);
+        return;
     }
     desenha(p, rect(), font(),
             iconeShell(QStringLiteral("emblem-documents")).pixmap(48, 48).toImage(), m_titulo,

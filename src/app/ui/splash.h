@@ -1,5 +1,6 @@
 #pragma once
 // TFrmsplash: the borderless window shown while the main objects are created.
+#include <QImage>
 #include <QWidget>
 
 namespace qov {
@@ -18,6 +19,8 @@ public:
     // aguardaDesenho() waits for that thread (before the application goes).
     static void antecipaDesenho();
     static void aguardaDesenho();
+    // That picture when it was drawn with `fonte` (waiting for it), or a null image.
+    static QImage desenhoAntecipado(const QFont &fonte);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
