@@ -16,6 +16,7 @@
 #include "data/dmquestionario.h"
 #include "data/key_warmup.h"
 
+#include <QDBusConnection>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QLibraryInfo>
@@ -307,7 +308,10 @@ int runDesktopProgram(int argc, char **argv)
     leituraDasFontes().thread = std::thread([] { FcInit(); });
     TrabalhoAntecipado antes(settings::dataFolder());
     QovApplication app(argc, argv);
-    // The pictures of the splash and of the main window are drawn meanwhile.
+    // The accessibility bridge connects to the session bus when the first
+    // window shows, and waits for it; the connection is made meanwhile.
+    TarefaParalela barramento([] { QDBusConnection::sessionBus(); });
+    // The pictures of the splash and of the main window are drawn meanwhile too.
     TFrmsplash::antecipaDesenho();
     antecipaImagensShell();
     const auto aguardaDesenhos = qScopeGuard([] {
