@@ -308,9 +308,15 @@ int runDesktopProgram(int argc, char **argv)
     leituraDasFontes().thread = std::thread([] { FcInit(); });
     TrabalhoAntecipado antes(settings::dataFolder());
     QovApplication app(argc, argv);
-    // The accessibility bridge connects to the session bus when the first
-    // window shows, and waits for it; the connection is made meanwhile.
-    TarefaParalela barramento([] { QDBusConnection::sessionBus(); });
+    // On the platforms with Qt's accessibility bridge, it connects to the
+    // session bus when the first window shows, and waits for it; the
+    // connection is made meanwhile.
+    const QString plataforma = QGuiApplication::platformName();
+    TarefaParalela barramento([comBarramento = plataforma == QLatin1String("xcb") ||
+                                               plataforma == QLatin1String("wayland")] {
+        if (comBarramento)
+            QDBusConnection::sessionBus();
+    });
     // The pictures of the splash and of the main window are drawn meanwhile too.
     TFrmsplash::antecipaDesenho();
     antecipaImagensShell();
