@@ -1,6 +1,7 @@
 #include "app/ui/application.h"
 
 #include "app/ui/frm_qov_inf.h"
+#include "app/ui/icones.h"
 #include "app/ui/qov_application.h"
 #include "app/ui/qt_messages.h"
 #include "app/ui/single_instance.h"
@@ -15,10 +16,12 @@
 #include "data/dmquestionario.h"
 #include "data/key_warmup.h"
 
+#include <QDBusConnection>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QTranslator>
 
@@ -26,9 +29,11 @@
 
 #include <clocale>
 #include <cstdio>
+#include <ctime>
+#include <exception>
+#include <memory>
 #include <thread>
 #include <unistd.h>
-#include <ctime>
 
 namespace qov
 {
@@ -113,20 +118,46 @@ void trazParaFrente(QWidget *janela)
 }
 } // namespace
 
-int executaPrograma()
+namespace
 {
-    if (!relogio().isValid())
-        relogio().start();
-    QCoreApplication::setApplicationName(QStringLiteral("QovInf24"));
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+// What the start can do before the application object exists: the data
+// folder is known from the program's place and the environment, so the
+// tables' key is derived (deliberately slow) and the CNAE list read on
+// threads of their own while Qt connects to the display.
+struct TrabalhoAntecipado {
+    explicit TrabalhoAntecipado(const QString &folder)
+        : pasta(folder),
+          instancia(std::make_unique<SingleInstance>(SingleInstance::nomePadrao(folder))),
+          trava([copia = instancia.get()] { copia->trava(); }),
+          chave(pasta, settings::tablePassword()), listaCnae([folder] {
+              try {
+                  sharedCnaeList(folder);
+              } catch (...) {
+              }
+          })
+    {
+    }
+    const QString pasta;
+    // The single-instance lock, tried meanwhile; the start decides with it.
+    std::unique_ptr<SingleInstance> instancia;
+    TarefaParalela trava;
+    KeyWarmup chave;
+    // The CNAE list that the hidden lookup window holds, read from the data
+    // folder (on the first start it is copied there later, and read then).
+    TarefaParalela listaCnae;
+};
 
+int executaPrograma(TrabalhoAntecipado &antes)
+{
+    const QString &pasta = antes.pasta;
     QtMessages caixas;
     ConsoleMessages console;
     const bool semCaixas = qgetenv("QOV_MESSAGES") == "console";
     ScopedMessages mensagens(semCaixas ? static_cast<IMessages *>(&console) : &caixas);
 
-    const QString pasta = settings::dataFolder();
-    SingleInstance instancia(SingleInstance::nomePadrao(pasta));
+    antes.trava.aguarda();
+    const std::unique_ptr<SingleInstance> copia = std::move(antes.instancia);
+    SingleInstance &instancia = *copia;
     if (!instancia.tornaPrincipal()) {
         CaixaAviso(QStringLiteral("O Aplicativo já se encontra aberto"));
         instancia.pedeParaTrazerAFrente();
@@ -134,15 +165,20 @@ int executaPrograma()
     }
 
     marca("instancia");
-    // The tables' key is derived while the splash and the main window are
-    // built (neither touches the database).
-    KeyWarmup chave(pasta, settings::tablePassword());
-    // The CNAE list that the hidden lookup window holds, read meanwhile from
-    // the data folder (on the first start it is copied there later, and read then).
-    TarefaParalela listaCnae([pasta] {
+    // The data folder is prepared (missing tables created, empty reference
+    // tables filled) on a connection of its own once the key is derived,
+    // while the splash and the main window are built; the data module then
+    // connects. Its failure is reported where the data module's would be.
+    std::exception_ptr falhaDoPreparo;
+    TarefaParalela preparo([&antes, &falhaDoPreparo] {
+        antes.chave.wait();
         try {
-            sharedCnaeList(pasta);
+            Database db(QStringLiteral("Preparo"));
+            db.setDirectory(antes.pasta);
+            db.setPassword(settings::tablePassword());
+            prepareDataFolder(db, settings::referenceFolder());
         } catch (...) {
+            falhaDoPreparo = std::current_exception();
         }
     });
     leituraDasFontes().aguarda();
@@ -159,21 +195,20 @@ int executaPrograma()
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     marca("janela");
 
-    chave.wait();
+    preparo.aguarda();
     TDmquestionario dm;
     dm.setHoldsCompanyLock(true);
     try {
         LimpaBancoPadrao();
-        dm.DbQov.setDirectory(pasta);
-        dm.DbQov.setPassword(settings::tablePassword());
-        prepareDataFolder(dm.DbQov, settings::referenceFolder());
+        if (falhaDoPreparo)
+            std::rethrow_exception(falhaDoPreparo);
         dm.start(pasta, &janela);
     } catch (const DbError &e) {
         CaixaErro(e.message());
     }
 
     // The CNAE lookup window, created hidden, when the program has it.
-    listaCnae.aguarda();
+    antes.listaCnae.aguarda();
     if (janela.features().criaPesquisaCnae)
         janela.features().criaPesquisaCnae(janela);
 
@@ -193,6 +228,17 @@ int executaPrograma()
     const int codigo = QCoreApplication::exec();
     LimpaBancoPadrao();
     return codigo;
+}
+} // namespace
+
+int executaPrograma()
+{
+    if (!relogio().isValid())
+        relogio().start();
+    QCoreApplication::setApplicationName(QStringLiteral("QovInf24"));
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    TrabalhoAntecipado antes(settings::dataFolder());
+    return executaPrograma(antes);
 }
 
 namespace
@@ -254,12 +300,32 @@ int runDesktopProgram(int argc, char **argv)
     relogio().start();
     localeBrasileiroPadrao();
     // The application sets the user's locale as it starts; set first, it does
-    // not change under the thread reading the font configuration.
+    // not change under the threads started below.
     std::setlocale(LC_ALL, "");
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    // Named before the lock file, which records it.
+    QCoreApplication::setApplicationName(QStringLiteral("QovInf24"));
     leituraDasFontes().thread = std::thread([] { FcInit(); });
+    TrabalhoAntecipado antes(settings::dataFolder());
     QovApplication app(argc, argv);
+    // On the platforms with Qt's accessibility bridge, it connects to the
+    // session bus when the first window shows, and waits for it; the
+    // connection is made meanwhile.
+    const QString plataforma = QGuiApplication::platformName();
+    TarefaParalela barramento([comBarramento = plataforma == QLatin1String("xcb") ||
+                                               plataforma == QLatin1String("wayland")] {
+        if (comBarramento)
+            QDBusConnection::sessionBus();
+    });
+    // The pictures of the splash and of the main window are drawn meanwhile too.
+    TFrmsplash::antecipaDesenho();
+    antecipaImagensShell();
+    const auto aguardaDesenhos = qScopeGuard([] {
+        TFrmsplash::aguardaDesenho();
+        aguardaImagensShell();
+    });
     instalaTraducoesQt();
-    return executaPrograma();
+    return executaPrograma(antes);
 }
 
 } // namespace qov

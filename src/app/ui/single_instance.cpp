@@ -71,15 +71,25 @@ QString SingleInstance::nomePadrao(const QString &dataFolder)
     return QStringLiteral("QovInf24-") + QString::fromLatin1(digest.left(12));
 }
 
+bool SingleInstance::trava()
+{
+    if (m_lock)
+        return true;
+    auto lock = std::make_unique<QLockFile>(QDir(QDir::tempPath()).filePath(m_name + ".lock"));
+    // Held for hours: never stale by age; the lock of a copy that died is taken over.
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock(0))
+        return false;
+    m_lock = std::move(lock);
+    return true;
+}
+
 bool SingleInstance::tornaPrincipal()
 {
-    m_lock = std::make_unique<QLockFile>(QDir(QDir::tempPath()).filePath(m_name + ".lock"));
-    // Held for hours: never stale by age; the lock of a copy that died is taken over.
-    m_lock->setStaleLockTime(0);
-    if (!m_lock->tryLock(0)) {
-        m_lock.reset();
+    if (!trava())
         return false;
-    }
+    if (m_server >= 0)
+        return true;
     // The lock is ours: a socket left by a copy that died is stale. Without
     // the socket the program still runs; only the raise request is lost.
     const QByteArray path = QFile::encodeName(socketPath());

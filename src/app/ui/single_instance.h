@@ -25,6 +25,10 @@ public:
 
     // Tries to become the running copy; false when another one runs.
     bool tornaPrincipal();
+    // Only its first half: takes the lock (written through to the disk, the
+    // slow part), so that a start can take it on a thread of its own, before
+    // the application exists; tornaPrincipal() then keeps it and listens.
+    bool trava();
     bool principal() const { return m_lock != nullptr; }
 
     // From a second copy: asks the running one to raise its window; answers

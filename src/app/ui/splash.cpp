@@ -8,9 +8,25 @@
 #include <QPainter>
 #include <QScreen>
 
+#include <future>
+
 namespace qov {
 
 namespace {
+constexpr int kLargura = 475;
+constexpr int kAltura = 235;
+
+QString tituloSplash()
+{
+    return QStringLiteral("Qovaria - %1").arg(QLatin1String(settings::AnoReferencia));
+}
+
+QString versaoSplash()
+{
+    return QStringLiteral("Versão %1 - %2")
+        .arg(QLatin1String(settings::Versao), QLatin1String(settings::DataVersao));
+}
+
 // White text over a black copy a few pixels lower right.
 void textoComSombra(QPainter &p, const QRect &r, int flags, const QString &texto, int dx, int dy)
 {
@@ -19,19 +35,89 @@ void textoComSombra(QPainter &p, const QRect &r, int flags, const QString &texto
     p.setPen(Qt::white);
     p.drawText(r, flags, texto);
 }
+
+// The window's picture, on the widget itself or on an image of its size.
+void desenha(QPainter &p, const QRect &rect, QFont f, const QImage &emblema, const QString &titulo,
+             const QString &versao)
+{
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    QLinearGradient g(0, 0, 0, rect.height());
+    g.setColorAt(0, QColor(0x2b, 0x4a, 0x74));
+    g.setColorAt(1, QColor(0x12, 0x24, 0x3c));
+    p.fillRect(rect, g);
+    p.drawImage(rect.width() - 40 - 48, 24, emblema);
+    p.setPen(QPen(QColor(255, 255, 255, 60), 1));
+    p.drawRect(rect.adjusted(0, 0, -1, -1));
+
+    f.setPixelSize(13);
+    f.setBold(true);
+    p.setFont(f);
+    textoComSombra(p, QRect(28, 22, 380, 20), Qt::AlignLeft, QStringLiteral("ZUNK"), 1, 1);
+    f.setBold(false);
+    p.setFont(f);
+    textoComSombra(p, QRect(28, 40, 380, 20), Qt::AlignLeft,
+                   QStringLiteral("Instituto ZUNK de Estatística"), 1, 1);
+
+    f.setPixelSize(38);
+    f.setBold(true);
+    p.setFont(f);
+    textoComSombra(p, QRect(28, 88, 420, 50), Qt::AlignLeft | Qt::AlignVCenter, titulo, 3, 3);
+    f.setPixelSize(14);
+    f.setBold(false);
+    p.setFont(f);
+    textoComSombra(p, QRect(30, 138, 420, 20), Qt::AlignLeft,
+                   QStringLiteral("Questionário eletrônico"), 2, 1);
+    f.setPixelSize(12);
+    p.setFont(f);
+    textoComSombra(p, QRect(28, rect.height() - 36, 420, 18), Qt::AlignLeft, versao, 2, 1);
+}
+
+struct DesenhoPronto {
+    QImage imagem;
+    QString fonte; // the key of the font it was drawn with
+};
+
+std::shared_future<DesenhoPronto> &desenhoPronto()
+{
+    static std::shared_future<DesenhoPronto> desenho;
+    return desenho;
+}
 } // namespace
 
 TFrmsplash::TFrmsplash(QWidget *parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("Frmsplash"));
-    setFixedSize(475, 235);
+    setFixedSize(kLargura, kAltura);
     // The label captions are formats filled with the survey's constants.
-    m_titulo = QStringLiteral("Qovaria - %1").arg(QLatin1String(settings::AnoReferencia));
-    m_versao = QStringLiteral("Versão %1 - %2")
-                   .arg(QLatin1String(settings::Versao), QLatin1String(settings::DataVersao));
+    m_titulo = tituloSplash();
+    m_versao = versaoSplash();
     if (QScreen *s = QGuiApplication::primaryScreen())
         move(s->availableGeometry().center() - rect().center());
+}
+
+void TFrmsplash::antecipaDesenho()
+{
+    if (desenhoPronto().valid())
+        return;
+    // Read here, in the thread that owns the application: the font a widget
+    // gets by default; the emblem is read by the thread.
+    const QFont fonte = QApplication::font();
+    desenhoPronto() =
+        std::async(std::launch::async, [fonte] {
+            DesenhoPronto d{QImage(kLargura, kAltura, QImage::Format_RGB32), fonte.key()};
+            QPainter p(&d.imagem);
+            desenha(p, d.imagem.rect(), fonte, imagemShell24(QStringLiteral("emblem-documents")),
+                    tituloSplash(), versaoSplash());
+            return d;
+        }).share();
+}
+
+void TFrmsplash::aguardaDesenho()
+{
+    if (desenhoPronto().valid())
+        desenhoPronto().wait();
 }
 
 void TFrmsplash::mostra()
@@ -49,42 +135,25 @@ bool TFrmsplash::event(QEvent *event)
     return QWidget::event(event);
 }
 
+QImage TFrmsplash::desenhoAntecipado(const QFont &fonte)
+{
+    if (!desenhoPronto().valid())
+        return QImage();
+    const DesenhoPronto &d = desenhoPronto().get();
+    return d.fonte == fonte.key() ? d.imagem : QImage();
+}
+
 void TFrmsplash::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    QLinearGradient g(0, 0, 0, height());
-    g.setColorAt(0, QColor(0x2b, 0x4a, 0x74));
-    g.setColorAt(1, QColor(0x12, 0x24, 0x3c));
-    p.fillRect(rect(), g);
-    p.drawPixmap(width() - 40 - 48, 24,
-                 iconeShell(QStringLiteral("emblem-documents")).pixmap(48, 48));
-    p.setPen(QPen(QColor(255, 255, 255, 60), 1));
-    p.drawRect(rect().adjusted(0, 0, -1, -1));
-
-    QFont f = font();
-    f.setPixelSize(13);
-    f.setBold(true);
-    p.setFont(f);
-    textoComSombra(p, QRect(28, 22, 380, 20), Qt::AlignLeft, QStringLiteral("ZUNK"), 1, 1);
-    f.setBold(false);
-    p.setFont(f);
-    textoComSombra(p, QRect(28, 40, 380, 20), Qt::AlignLeft,
-                   QStringLiteral("Instituto ZUNK de Estatística"), 1, 1);
-
-    f.setPixelSize(38);
-    f.setBold(true);
-    p.setFont(f);
-    textoComSombra(p, QRect(28, 88, 420, 50), Qt::AlignLeft | Qt::AlignVCenter, m_titulo, 3, 3);
-    f.setPixelSize(14);
-    f.setBold(false);
-    p.setFont(f);
-    textoComSombra(p, QRect(30, 138, 420, 20), Qt::AlignLeft,
-                   QStringLiteral("Questionário eletrônico"), 2, 1);
-    f.setPixelSize(12);
-    p.setFont(f);
-    textoComSombra(p, QRect(28, height() - 36, 420, 18), Qt::AlignLeft, m_versao, 2, 1);
+    const QImage pronto = desenhoAntecipado(font());
+    if (pronto.size() == size() && devicePixelRatio() == 1) {
+        p.drawImage(0, 0, pronto);
+        return;
+    }
+    desenha(p, rect(), font(),
+            iconeShell(QStringLiteral("emblem-documents")).pixmap(48, 48).toImage(), m_titulo,
+            m_versao);
 }
 
 } // namespace qov

@@ -1,5 +1,6 @@
 #pragma once
 // TFrmsplash: the borderless window shown while the main objects are created.
+#include <QImage>
 #include <QWidget>
 
 namespace qov {
@@ -12,6 +13,14 @@ public:
     QString versao() const { return m_versao; }
     // Shows the window and draws it at once (the event loop is not running yet).
     void mostra();
+
+    // Draws the window's picture on a thread of its own, once the application
+    // exists, while the start goes on; the first paint then copies it.
+    // aguardaDesenho() waits for that thread (before the application goes).
+    static void antecipaDesenho();
+    static void aguardaDesenho();
+    // That picture when it was drawn with `fonte` (waiting for it), or a null image.
+    static QImage desenhoAntecipado(const QFont &fonte);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
