@@ -484,7 +484,9 @@ bool TRestore::ExtraiBackup(const QStringList &copias)
     }
     for (const QString &c : copias) {
         try {
-            m_db.upgradeTable(c);
+            // A copy lives until the restore ends and its descriptor is
+            // never read: only its columns are brought up to date.
+            m_db.upgradeColumns(c);
         } catch (const DbError &e) {
             CaixaErro(QStringLiteral("Não foi possível abrir a tabela ") + c +
                       QStringLiteral("\r") + e.message());
