@@ -435,17 +435,20 @@ bool TRestore::ExtraiBackup(const QStringList &copias)
         }
         m_copiasLock = std::move(lock);
         m_db.releaseAll();
+        // What stopped runs left, this restore's copies among it.
         removeWorkLeftovers(m_db);
+    } else {
+        // The copies of this restore's earlier extraction.
+        m_db.releaseAll();
+        removeCopias();
     }
-    m_db.releaseAll();
-    removeCopias();
     const QDir pastaDados(m_db.directory());
     // The archive is unpacked aside, in this process's own work folder; only
     // the expected table copies enter the data folder, so no member of the
     // file can replace any other table.
     const QString privada = privateWorkFolder(m_db.directory());
-    QTemporaryDir area(privada.isEmpty() ? QString()
-                                         : QDir(privada).filePath(QStringLiteral("extracao-XXXXXX")));
+    QTemporaryDir area(
+        privada.isEmpty() ? QString() : QDir(privada).filePath(QStringLiteral("extracao-XXXXXX")));
     if (privada.isEmpty() || !area.isValid()) {
         CaixaErro(QStringLiteral("Não foi possível ler a cópia de segurança ") + ArquivoBkp);
         return false;
@@ -481,7 +484,9 @@ bool TRestore::ExtraiBackup(const QStringList &copias)
     }
     for (const QString &c : copias) {
         try {
-            m_db.upgradeTable(c);
+            // A copy lives until the restore ends and its descriptor is
+            // never read: only its columns are brought up to date.
+            m_db.upgradeColumns(c);
         } catch (const DbError &e) {
             CaixaErro(QStringLiteral("Não foi possível abrir a tabela ") + c +
                       QStringLiteral("\r") + e.message());
@@ -630,7 +635,11 @@ bool TRestore::RestauraBackup()
         aGravar << empresa;
     }
 
-    ReferenceLookups lookups(m_db);
+    // Every company's rows come out of the copies first; the copies then go,
+    // so that the reference tables and the live tables are opened beside no
+    // copy (a connection holds ten files at most) and no copy is left behind
+    // while the companies are written.
+    QVector<TabelasEmpresa> lidas;
     for (const QString &empresa : aGravar) {
         TabelasEmpresa tabelas;
         for (const Fonte &f : fontes) {
@@ -643,6 +652,14 @@ bool TRestore::RestauraBackup()
                 return false;
             }
         }
+        lidas.append(tabelas);
+    }
+    removeCopias();
+
+    ReferenceLookups lookups(m_db);
+    for (int i = 0; i < aGravar.size(); ++i) {
+        const QString &empresa = aGravar[i];
+        TabelasEmpresa &tabelas = lidas[i];
         QVector<Registro> &cad = tabelas[0].second;
         if (!cad.isEmpty()) {
             cad.resize(1);
@@ -650,7 +667,6 @@ bool TRestore::RestauraBackup()
                 AjustaCadastro(lookups, cad[0]);
             } catch (const DbError &) {
                 CaixaErro(QString::fromUtf8(fontes[0].falha));
-                removeCopias();
                 return false;
             }
         }
@@ -661,11 +677,9 @@ bool TRestore::RestauraBackup()
                               cnpj +
                               QStringLiteral(". Os dados deste CNPJ no seu computador ficaram "
                                              "como estavam."))) {
-            removeCopias();
             return false;
         }
     }
-    removeCopias();
     if (!Empresas.isEmpty() && registrosInseridos > 0) {
         CaixaInformacao(QStringLiteral("Cópia de segurança foi restaurada com sucesso."));
         Resultado = true;

@@ -1054,6 +1054,16 @@ void Database::upgradeTable(const QString &table)
 {
     if (!tableExists(table))
         return;
+    upgradeColumns(table);
+    TableDef def = schema::tableFor(resolveFileName(table));
+    def.name = resolveFileName(table);
+    writeDescriptor(def);
+}
+
+void Database::upgradeColumns(const QString &table)
+{
+    if (!tableExists(table))
+        return;
     const QString fileTable = resolveFileName(table);
     TableDef def = schema::tableFor(fileTable);
     def.name = fileTable;
@@ -1092,7 +1102,6 @@ void Database::upgradeTable(const QString &table)
             throw;
         }
     }
-    writeDescriptor(def);
 }
 
 void Database::beginTransaction(const QStringList &tables, bool immediate)

@@ -139,6 +139,9 @@ public:
     // Brings a table to its current column set (missing columns added, columns
     // no longer defined dropped, values of common columns kept).
     void upgradeTable(const QString &table);
+    // The same without writing the descriptor: for a work copy, whose
+    // descriptor nobody reads before the copy goes.
+    void upgradeColumns(const QString &table);
 
     // Transactions cover every attached table; tables named here are attached
     // first, since nothing can be attached inside a transaction. An immediate
