@@ -298,7 +298,7 @@ bool TBackup::gera(const QString &destinoEscolhido, WorkArea &area)
     }
     Database &trabalho = area.db();
     const QStringList copias = copiasBackup();
-    removeWorkCopies(trabalho, copias);
+    // copyCompanyTables removes whatever files of a copy are there before it makes the copy.
     try {
         copyCompanyTables(m_db, trabalho, tabelasBackup(), kPrefixo, empresa);
     } catch (const DbError &) {

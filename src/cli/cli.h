@@ -40,6 +40,9 @@ bool travaEmpresa(Context &ctx, CompanyLock &lock);
 bool conectaPastaDados(Database &db, Context &ctx);
 const QVector<Command> &commands();
 
+// A batch's local times read the zone once (see cmd_batch.cpp).
+void zonaLidaUmaVez();
+
 // Adds a command at start-up: QOV_COMMAND(name, "usage", function).
 struct Registrar {
     Registrar(const QString &name, const QString &usage, std::function<int(Context &)> run)

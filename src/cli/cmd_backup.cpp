@@ -90,8 +90,10 @@ int runBackup(Context &ctx)
                    "[--yes]\n";
         return ExitUsage;
     }
-    if (todas)
+    if (todas) {
+        zonaLidaUmaVez();
         return runBackupAll(ctx, dir, sim);
+    }
     Database db;
     if (!conectaPastaDados(db, ctx))
         return ExitRefused;

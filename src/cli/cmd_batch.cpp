@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <ctime>
+
 namespace qov::cli
 {
 
@@ -29,6 +31,19 @@ bool conectaPastaDados(Database &db, Context &ctx)
         return false;
     }
     return true;
+}
+
+void zonaLidaUmaVez()
+{
+    // Without TZ the C library looks at /etc/localtime again at every
+    // conversion to local time (the date of each archive member when it is
+    // written and read back, a file's time): a batch makes about a hundred
+    // for each company. ":/etc/localtime" names the very same zone, and the
+    // library reads it once.
+    if (qEnvironmentVariableIsSet("TZ"))
+        return;
+    qputenv("TZ", ":/etc/localtime");
+    tzset();
 }
 
 int executaLote(Context &ctx, office::Lote &lote)

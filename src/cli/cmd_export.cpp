@@ -170,6 +170,7 @@ int runExport(Context &ctx)
                     << kb << " KB)\n";
             return ExitOk;
         }
+        zonaLidaUmaVez();
         QStringList empresas;
         {
             Statement st(db, QStringLiteral("SELECT DISTINCT EMPRESA FROM InfCad WHERE EMPRESA IS "

@@ -500,7 +500,9 @@ void Database::attachTable(const QString &table, bool create)
     ensureConnected();
     if (findAttached(table))
         return;
-    QString fileTable = resolveFileName(table);
+    // A table being created was just looked for under every spelling and is
+    // not there: the folder is not read a second time for it.
+    QString fileTable = create ? QString() : resolveFileName(table);
     if (fileTable.isEmpty()) {
         if (!create)
             throw DbError(QStringLiteral("Tabela %1 não encontrada (%2)")

@@ -189,6 +189,7 @@ private:
     QByteArray folderSalt();
     void settleJournal(const QString &fileTable);
     QString resolveFileName(const QString &table) const;
+    // `create`: the caller found no file of the table under any spelling.
     void attachTable(const QString &table, bool create = false);
     void detachAlias(const QString &alias);
     void makeRoom(const QStringList &keep);
