@@ -50,26 +50,22 @@ void desenha(QPainter &p, const QRect &rect, QFont f, const QImage &emblema, con
     p.setPen(QPen(QColor(255, 255, 255, 60), 1));
     p.drawRect(rect.adjusted(0, 0, -1, -1));
 
-    f.setPixelSize(13);
-    f.setBold(true);
-    p.setFont(f);
+    const auto fonte = [&p, &f](int pixels, bool negrito) {
+        f.setPixelSize(pixels);
+        f.setBold(negrito);
+        p.setFont(f);
+    };
+    fonte(13, true);
     textoComSombra(p, QRect(28, 22, 380, 20), Qt::AlignLeft, QStringLiteral("ZUNK"), 1, 1);
-    f.setBold(false);
-    p.setFont(f);
+    fonte(13, false);
     textoComSombra(p, QRect(28, 40, 380, 20), Qt::AlignLeft,
                    QStringLiteral("Instituto ZUNK de Estatística"), 1, 1);
-
-    f.setPixelSize(38);
-    f.setBold(true);
-    p.setFont(f);
+    fonte(38, true);
     textoComSombra(p, QRect(28, 88, 420, 50), Qt::AlignLeft | Qt::AlignVCenter, titulo, 3, 3);
-    f.setPixelSize(14);
-    f.setBold(false);
-    p.setFont(f);
+    fonte(14, false);
     textoComSombra(p, QRect(30, 138, 420, 20), Qt::AlignLeft,
                    QStringLiteral("Questionário eletrônico"), 2, 1);
-    f.setPixelSize(12);
-    p.setFont(f);
+    fonte(12, false);
     textoComSombra(p, QRect(28, rect.height() - 36, 420, 18), Qt::AlignLeft, versao, 2, 1);
 }
 
