@@ -14,8 +14,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
-#include <QSet>
 #include <QStorageInfo>
 #include <QTemporaryDir>
 
@@ -37,24 +35,6 @@ QString semBarraFinal(QString pasta)
 QString textoAno(const QString &ano)
 {
     return ano.isEmpty() ? contexto().AnoReferencia() : ano;
-}
-
-// The work files of killed runs beside any backup file of `pasta`: one look
-// at the folder, however many backups it holds.
-void removeDeadBackupWorkFiles(const QString &pasta)
-{
-    static const QRegularExpression workFile(
-        QStringLiteral("^\\.+(BkpQov[0-9]{2}_.*\\.dat)\\.[0-9]+-[0-9a-f]{8}(\\..*)?$"));
-    const QDir dir(pasta);
-    QSet<QString> alvos;
-    for (const QString &nome :
-         dir.entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::System)) {
-        const QRegularExpressionMatch m = workFile.match(nome);
-        if (m.hasMatch())
-            alvos.insert(m.captured(1));
-    }
-    for (const QString &alvo : alvos)
-        removeDeadWorkFilesBeside(dir.filePath(alvo));
 }
 
 // Quoted identifier for a table name chosen by the program (never from outside).
@@ -345,8 +325,10 @@ bool TBackup::gera(const QString &destinoEscolhido, WorkArea &area)
         removeDeadWorkFilesBeside(arquivoTmp);
         removeDeadWorkFilesBeside(alvo);
     } else if (sobras == Sobras::Todas) {
-        removeDeadBackupWorkFiles(pastaTemp);
-        removeDeadBackupWorkFiles(destino);
+        // Beside every backup file there, in one look at each folder.
+        const QString backups = QStringLiteral("BkpQov[0-9]{2}_.*\\.dat");
+        removeDeadWorkFilesIn(pastaTemp, backups);
+        removeDeadWorkFilesIn(destino, backups);
     }
     sobrasRemovidas = sobras != Sobras::Nenhuma;
     // The archive is built in memory, the dumps among its members.

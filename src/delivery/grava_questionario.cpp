@@ -406,8 +406,12 @@ bool ExportaQuestionario::GeraPacote(const LinhaCadastro &cad, const EscolhePast
                          QDir::toNativeSeparators(destino) +
                          QStringLiteral("\rDeseja sobrescrever?")) != ResultYes)
         return false;
-    if (!m_area || m_area->sweepDue(QStringLiteral("destino:") + QFileInfo(destino).absolutePath()))
+    // A batch sweeps the target folder once, beside every delivery file there.
+    const QString pastaDestino = QFileInfo(destino).absolutePath();
+    if (!m_area)
         removeDeadWorkFilesBeside(destino);
+    else if (m_area->sweepDue(QStringLiteral("destino:") + pastaDestino))
+        removeDeadWorkFilesIn(pastaDestino, QStringLiteral(".+\\.pck"));
     m_alvo = workFileBeside(destino);
     // 6. The packer reads its members from the work folder.
     Database &trabalho = copias();

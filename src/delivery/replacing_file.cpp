@@ -55,12 +55,11 @@ QString workFileBeside(const QString &target)
         .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
 }
 
-int removeDeadWorkFilesBeside(const QString &target)
+int removeDeadWorkFilesIn(const QString &folder, const QString &targetName)
 {
-    const QFileInfo info(target);
-    const QDir dir(info.absolutePath());
-    const QRegularExpression pattern(QStringLiteral("^\\.+%1\\.([0-9]+)-[0-9a-f]{8}(\\..*)?$")
-                                         .arg(QRegularExpression::escape(baseOf(info))));
+    const QDir dir(folder);
+    const QRegularExpression pattern(
+        QStringLiteral("^\\.+(?:%1)\\.([0-9]+)-[0-9a-f]{8}(\\..*)?$").arg(targetName));
     int removed = 0;
     for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
         const QRegularExpressionMatch m = pattern.match(name);
@@ -69,6 +68,12 @@ int removeDeadWorkFilesBeside(const QString &target)
             ++removed;
     }
     return removed;
+}
+
+int removeDeadWorkFilesBeside(const QString &target)
+{
+    const QFileInfo info(target);
+    return removeDeadWorkFilesIn(info.absolutePath(), QRegularExpression::escape(baseOf(info)));
 }
 
 bool syncFile(const QString &path)

@@ -45,6 +45,9 @@ QString workFileBeside(const QString &target);
 // Removes the work files beside `target` - its own and any a library added
 // to their names - whose process has ended; answers how many went.
 int removeDeadWorkFilesBeside(const QString &target);
+// The same in one look at `folder` for every target whose whole name matches
+// the regular expression `targetName` (a batch that writes many files there).
+int removeDeadWorkFilesIn(const QString &folder, const QString &targetName);
 
 // Writes a file's data and a folder's entries through to the disk.
 bool syncFile(const QString &path);

@@ -3,8 +3,10 @@
 
 #include "base/settings.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 using namespace qov;
@@ -96,4 +98,30 @@ TEST_F(QovExportTest, EveryCompanyWithASummaryLineEach)
     EXPECT_EQ(qov({"--all", "--dir", dir.path(), "--yes"}), 0) << err.toStdString();
     EXPECT_EQ(out.count(";ok;"), 3);
     EXPECT_EQ(QDir(home.path()).entryList({"G*"}, QDir::Files), QStringList());
+}
+
+TEST_F(QovExportTest, ABatchRemovesTheWorkFilesOfEndedRunsBesideEveryDeliveryFile)
+{
+    QProcess ended;
+    ended.start("true");
+    ASSERT_TRUE(ended.waitForFinished());
+    const QString dead = QString::number(ended.processId());
+    const QString self = QString::number(QCoreApplication::applicationPid());
+    // The batch's first delivery file is 12345678's; the others lie beside later ones.
+    const QMap<QString, QString> planted = {
+        {"first", ".SPQOVXX2400-12345678000195.pck." + dead + "-0000000a"},
+        {"later", ".RJQOVXX2400-87654321000210.pck." + dead + "-0000000b"},
+        {"unknown", ".SPQOVXX2400-55555555000100.pck." + dead + "-0000000c"},
+        {"live", ".RJQOVXX2400-87654321000210.pck." + self + "-0000000d"},
+        {"foreign", ".notas.txt." + dead + "-0000000e"},
+    };
+    for (const QString &name : planted)
+        writeFile(dir.filePath(name), "part of a delivery file");
+    EXPECT_EQ(qov({"--all", "--dir", dir.path()}), 1) << err.toStdString();
+    EXPECT_EQ(out.count(";ok;"), 2) << out.toStdString();
+    QStringList remaining;
+    for (auto it = planted.begin(); it != planted.end(); ++it)
+        if (QFileInfo::exists(dir.filePath(it.value())))
+            remaining << it.key();
+    EXPECT_EQ(remaining.join(' ').toStdString(), "foreign live");
 }
