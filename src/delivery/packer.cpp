@@ -53,6 +53,14 @@ QByteArray maskedDigest(const QByteArray &md5)
     return out;
 }
 
+// The 40 bytes after the end record: signature, then the masked digests of
+// every byte before them and of the header text.
+QByteArray trailerFor(const QByteArray &archiveMd5, const QByteArray &headerBytes)
+{
+    return QByteArray(TCustomPacker::Signature) + maskedDigest(archiveMd5) +
+           maskedDigest(QCryptographicHash::hash(headerBytes, QCryptographicHash::Md5));
+}
+
 QByteArray headerText(const QStringList &lines)
 {
     QByteArray text;
@@ -819,10 +827,8 @@ void TCustomPacker::pack()
         }
 
         if (inMemory) {
-            QByteArray trailer(Signature);
-            trailer += maskedDigest(QCryptographicHash::hash(archive, QCryptographicHash::Md5));
-            trailer += maskedDigest(QCryptographicHash::hash(headerBytes, QCryptographicHash::Md5));
-            archive += trailer;
+            archive += trailerFor(QCryptographicHash::hash(archive, QCryptographicHash::Md5),
+                                  headerBytes);
             QFile f(path);
             // Created here: nothing half-written stays behind a failure.
             if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
@@ -846,9 +852,7 @@ void TCustomPacker::pack()
             } else if (!md5.addData(&f)) {
                 throw PackError(E016.arg(QDir::toNativeSeparators(path)));
             }
-            QByteArray trailer(Signature);
-            trailer += maskedDigest(md5.result());
-            trailer += maskedDigest(QCryptographicHash::hash(headerBytes, QCryptographicHash::Md5));
+            const QByteArray trailer = trailerFor(md5.result(), headerBytes);
             if (!f.seek(f.size()) || f.write(trailer) != TrailerSize || !f.flush())
                 throw PackError(E016.arg(QDir::toNativeSeparators(path)));
             f.close();
