@@ -100,16 +100,16 @@ struct MemberPacker::Deflater {
     QByteArray out;
 };
 
-MemberPacker::MemberPacker(const std::vector<MemberSource> &sources, int zlibLevel)
+MemberPacker::MemberPacker(const QVector<TZLBMember> &sources, int zlibLevel)
     : m_sources(sources), m_level(zlibLevel),
       m_window(int(std::max(2u, std::thread::hardware_concurrency())) * 2),
-      m_results(sources.size()), m_done(sources.size(), 0)
+      m_results(size_t(sources.size())), m_done(size_t(sources.size()), 0)
 {
     // A helper thread costs more to start and to wake than zlib takes for a
     // small member: one helper per kHelperBytes of input beyond the first.
     qint64 total = 0;
-    for (const MemberSource &s : m_sources)
-        total += s.inMemory ? s.bytes.size() : QFileInfo(s.file).size();
+    for (const TZLBMember &s : m_sources)
+        total += s.inMemory ? s.bytes.size() : QFileInfo(s.fileName).size();
     const int helpers = int(
         std::min<qint64>({qint64(sources.size()) - 1,
                           qint64(std::thread::hardware_concurrency()) - 1, total / kHelperBytes}));
@@ -135,17 +135,17 @@ MemberPacker::~MemberPacker()
 
 bool MemberPacker::claimable() const
 {
-    return m_nextClaim < int(m_sources.size()) && m_nextClaim < m_taken + m_window;
+    return m_nextClaim < m_sources.size() && m_nextClaim < m_taken + m_window;
 }
 
 void MemberPacker::packClaimed(int index, Deflater &deflater)
 {
     PackedMember p;
-    const MemberSource &from = m_sources[size_t(index)];
+    const TZLBMember &from = m_sources[index];
     if (from.inMemory) {
         p.raw = from.bytes;
         p.read = p.raw.size() <= qint64(uInt(-1));
-    } else if (auto source = std::make_shared<QFile>(from.file);
+    } else if (auto source = std::make_shared<QFile>(from.fileName);
                source->open(QIODevice::ReadOnly)) {
         // A mapped file is read by the kernel in large runs of pages; reading
         // it into a buffer costs a page fault for every 4 KB.

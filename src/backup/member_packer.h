@@ -2,6 +2,8 @@
 // Reads and compresses an archive's new members on the machine's cores, a few
 // members ahead of the writer, and hands them over in their order. A member
 // comes from a file or from memory.
+#include "backup/zlb_archive.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -15,12 +17,6 @@
 
 namespace qov {
 
-struct MemberSource {
-    QString file;     // read from this file, unless the bytes are given
-    QByteArray bytes; // the member's bytes when `inMemory`
-    bool inMemory = false;
-};
-
 struct PackedMember {
     bool read = false;   // false: the file could not be read whole
     QByteArray raw;      // the file's bytes (over a mapping of the file when it allows one)
@@ -32,7 +28,7 @@ struct PackedMember {
 class MemberPacker
 {
 public:
-    MemberPacker(const std::vector<MemberSource> &sources, int zlibLevel);
+    MemberPacker(const QVector<TZLBMember> &sources, int zlibLevel);
     ~MemberPacker(); // stops the helpers, even when the writer gave up early
     MemberPacker(const MemberPacker &) = delete;
     MemberPacker &operator=(const MemberPacker &) = delete;
@@ -46,7 +42,7 @@ private:
     void work();
     void packClaimed(int index, Deflater &deflater);
 
-    const std::vector<MemberSource> m_sources;
+    const QVector<TZLBMember> m_sources;
     const int m_level;
     const int m_window;
 

@@ -413,11 +413,7 @@ void TZLBArchive::writeMembers(const QVector<TZLBEntry> &kept, const QVector<TZL
         crc = quint32(crc32_combine(crc, bytesCrc, z_off_t(bytes.size())));
         put(bytes);
     };
-    std::vector<MemberSource> sources;
-    sources.reserve(size_t(members.size()));
-    for (const TZLBMember &m : members)
-        sources.push_back({m.inMemory ? QString() : m.fileName, m.bytes, m.inMemory});
-    MemberPacker packer(sources, zlibLevel());
+    MemberPacker packer(members, zlibLevel());
     for (int n = 0; n < members.size(); ++n) {
         const PackedMember member = packer.take(n);
         const QString &fileName = members[n].fileName;
