@@ -1054,18 +1054,15 @@ void Database::optimizeTable(const QString &table)
 
 void Database::upgradeTable(const QString &table)
 {
-    if (!tableExists(table))
-        return;
-    upgradeColumns(table);
-    TableDef def = schema::tableFor(resolveFileName(table));
-    def.name = resolveFileName(table);
-    writeDescriptor(def);
+    const TableDef def = upgradeColumns(table);
+    if (!def.name.isEmpty())
+        writeDescriptor(def);
 }
 
-void Database::upgradeColumns(const QString &table)
+TableDef Database::upgradeColumns(const QString &table)
 {
     if (!tableExists(table))
-        return;
+        return TableDef();
     const QString fileTable = resolveFileName(table);
     TableDef def = schema::tableFor(fileTable);
     def.name = fileTable;
@@ -1104,6 +1101,7 @@ void Database::upgradeColumns(const QString &table)
             throw;
         }
     }
+    return def;
 }
 
 void Database::beginTransaction(const QStringList &tables, bool immediate)

@@ -140,8 +140,9 @@ public:
     // no longer defined dropped, values of common columns kept).
     void upgradeTable(const QString &table);
     // The same without writing the descriptor: for a work copy, whose
-    // descriptor nobody reads before the copy goes.
-    void upgradeColumns(const QString &table);
+    // descriptor nobody reads before the copy goes. Answers the definition the
+    // table now has (an unnamed one when there is no such table).
+    TableDef upgradeColumns(const QString &table);
 
     // Transactions cover every attached table; tables named here are attached
     // first, since nothing can be attached inside a transaction. An immediate
