@@ -3,10 +3,12 @@
 #include "base/ui/cursor_stack.h"
 
 #include <QEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QTimer>
 
-namespace qov {
+namespace qov
+{
 
 TFormBase::TFormBase(QWidget *parent) : QMainWindow(parent)
 {
@@ -74,7 +76,7 @@ FrameMdiArea::FrameMdiArea(QWidget *parent) : QMdiArea(parent)
 void FrameMdiArea::setFundo(const QPixmap &fundo)
 {
     m_fundo = fundo;
-    viewport()->update();
+    redesenhaFundo();
 }
 
 void FrameMdiArea::setLogo(const QImage &logo)
@@ -86,33 +88,57 @@ void FrameMdiArea::setLogo(const QImage &logo)
     p.drawImage(0, 0, logo);
     p.end();
     m_logo = logo.isNull() ? QImage() : opaque;
+    redesenhaFundo();
+}
+
+void FrameMdiArea::setModoLogo(int modo)
+{
+    m_modoLogo = modo;
+    redesenhaFundo();
+}
+
+void FrameMdiArea::setDeslocamentoLogo(int dx, int dy)
+{
+    m_dx = dx;
+    m_dy = dy;
+    redesenhaFundo();
+}
+
+void FrameMdiArea::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::PaletteChange)
+        redesenhaFundo();
+    QMdiArea::changeEvent(event);
+}
+
+void FrameMdiArea::redesenhaFundo()
+{
+    m_buffer = QImage();
     viewport()->update();
 }
 
-void FrameMdiArea::paintEvent(QPaintEvent *)
+// The background with its logo is composed once for the area's size; a paint
+// copies the part it needs.
+void FrameMdiArea::paintEvent(QPaintEvent *event)
 {
     const QRect area = viewport()->rect();
     if (area.isEmpty())
         return;
-    if (m_buffer.size() != area.size())
+    if (m_buffer.size() != area.size()) {
         m_buffer = QImage(area.size(), QImage::Format_RGB32);
-    QPainter p(&m_buffer);
-    if (!m_fundo.isNull()) {
-        const int pw = m_fundo.width(), ph = m_fundo.height();
-        const int rows = area.height() / ph + 1, cols = area.width() / pw + 1;
-        for (int r = 0; r < rows; ++r)
-            for (int c = 0; c < cols; ++c)
-                p.drawPixmap(c * pw, r * ph, m_fundo);
-    } else {
-        p.fillRect(area, palette().color(QPalette::Window));
+        QPainter p(&m_buffer);
+        if (!m_fundo.isNull())
+            p.drawTiledPixmap(area, m_fundo);
+        else
+            p.fillRect(area, palette().color(QPalette::Window));
+        if (!m_logo.isNull()) {
+            p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+            p.drawImage(posicaoLogo(m_modoLogo, area.size(), m_logo.size(), m_dx, m_dy), m_logo);
+        }
     }
-    if (!m_logo.isNull()) {
-        p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
-        p.drawImage(posicaoLogo(m_modoLogo, area.size(), m_logo.size(), m_dx, m_dy), m_logo);
-    }
-    p.end();
     QPainter screen(viewport());
-    screen.drawImage(0, 0, m_buffer);
+    const QRect parte = event->rect() & area;
+    screen.drawImage(parte.topLeft(), m_buffer, parte);
     if (aoPintar)
         aoPintar(screen, area);
 }

@@ -11,9 +11,11 @@
 #include <QPixmap>
 #include <functional>
 
-namespace qov {
+namespace qov
+{
 
-class TFormBase : public QMainWindow {
+class TFormBase : public QMainWindow
+{
     Q_OBJECT
 public:
     explicit TFormBase(QWidget *parent = nullptr);
@@ -33,7 +35,8 @@ private:
     bool m_construindo = true;
 };
 
-class TFormFrm : public TFormBase {
+class TFormFrm : public TFormBase
+{
     Q_OBJECT
 public:
     explicit TFormFrm(QWidget *parent = nullptr);
@@ -46,24 +49,16 @@ QPoint posicaoLogo(int modo, const QSize &area, const QSize &logo, int dx, int d
 // The MDI client area of TFormFrame: paints the background into an off-screen
 // image (tiled picture or the window colour, then the logo ANDed onto it) and
 // copies it to the screen.
-class FrameMdiArea : public QMdiArea {
+class FrameMdiArea : public QMdiArea
+{
     Q_OBJECT
 public:
     explicit FrameMdiArea(QWidget *parent = nullptr);
 
     void setFundo(const QPixmap &fundo);
     void setLogo(const QImage &logo);
-    void setModoLogo(int modo)
-    {
-        m_modoLogo = modo;
-        viewport()->update();
-    }
-    void setDeslocamentoLogo(int dx, int dy)
-    {
-        m_dx = dx;
-        m_dy = dy;
-        viewport()->update();
-    }
+    void setModoLogo(int modo);
+    void setDeslocamentoLogo(int dx, int dy);
     QPixmap fundo() const { return m_fundo; }
     QImage logo() const { return m_logo; }
     int modoLogo() const { return m_modoLogo; }
@@ -73,8 +68,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    void redesenhaFundo();
+
     QPixmap m_fundo;
     QImage m_logo;
     QImage m_buffer;
@@ -83,7 +81,8 @@ private:
     int m_dy = 10;
 };
 
-class TFormFrame : public TFormFrm {
+class TFormFrame : public TFormFrm
+{
     Q_OBJECT
 public:
     explicit TFormFrame(QWidget *parent = nullptr);

@@ -4,15 +4,23 @@
 #include "base/settings.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QSaveFile>
 #include <QScreen>
+#include <QStandardPaths>
 
 #include <future>
 
-namespace qov {
+namespace qov
+{
 
-namespace {
+namespace
+{
 constexpr int kLargura = 475;
 constexpr int kAltura = 235;
 
@@ -74,6 +82,31 @@ struct DesenhoPronto {
     QString fonte; // the key of the font it was drawn with
 };
 
+// What the picture depends on: the program's file (any other build may draw
+// it otherwise), the font and the texts. A copy on the disk made for anything
+// else is drawn again.
+QByteArray chaveDoDesenho(const QFont &fonte)
+{
+    const QFileInfo programa(QCoreApplication::applicationFilePath());
+    return QStringLiteral("qovinf-splash\n%1x%2 rgb32\nQt %3\n%4 %5 %6\n%7\n%8\n%9\n")
+        .arg(kLargura)
+        .arg(kAltura)
+        .arg(QLatin1String(qVersion()), programa.absoluteFilePath())
+        .arg(programa.size())
+        .arg(programa.lastModified().toMSecsSinceEpoch())
+        .arg(fonte.key(), tituloSplash(), versaoSplash())
+        .toUtf8();
+}
+
+QImage desenhaSplash(const QFont &fonte)
+{
+    QImage imagem(kLargura, kAltura, QImage::Format_RGB32);
+    QPainter p(&imagem);
+    desenha(p, imagem.rect(), fonte, imagemShell24(QStringLiteral("emblem-documents")),
+            tituloSplash(), versaoSplash());
+    return imagem;
+}
+
 std::shared_future<DesenhoPronto> &desenhoPronto()
 {
     static std::shared_future<DesenhoPronto> desenho;
@@ -86,6 +119,8 @@ TFrmsplash::TFrmsplash(QWidget *parent)
 {
     setObjectName(QStringLiteral("Frmsplash"));
     setFixedSize(kLargura, kAltura);
+    // The picture covers the whole window: no background is painted under it.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     // The label captions are formats filled with the survey's constants.
     m_titulo = tituloSplash();
     m_versao = versaoSplash();
@@ -100,14 +135,47 @@ void TFrmsplash::antecipaDesenho()
     // Read here, in the thread that owns the application: the font a widget
     // gets by default; the emblem is read by the thread.
     const QFont fonte = QApplication::font();
+    const QString copia = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
     desenhoPronto() =
-        std::async(std::launch::async, [fonte] {
-            DesenhoPronto d{QImage(kLargura, kAltura, QImage::Format_RGB32), fonte.key()};
-            QPainter p(&d.imagem);
-            desenha(p, d.imagem.rect(), fonte, imagemShell24(QStringLiteral("emblem-documents")),
-                    tituloSplash(), versaoSplash());
+        std::async(std::launch::async, [fonte, copia] {
+            DesenhoPronto d{desenhoGuardado(fonte, copia.isEmpty()
+                                                       ? QString()
+                                                       : copia + QStringLiteral("/splash.img")),
+                            fonte.key()};
+            // The main window's text, in the application's font and its bold:
+            // the font files are opened here, beside the splash's showing.
+            QFont negrito = fonte;
+            negrito.setBold(true);
+            QFontMetrics(fonte).horizontalAdvance(QStringLiteral("Pronto..."));
+            QFontMetrics(negrito).horizontalAdvance(QStringLiteral("Pronto..."));
             return d;
         }).share();
+}
+
+QImage TFrmsplash::desenhoGuardado(const QFont &fonte, const QString &arquivo)
+{
+    const QByteArray chave = chaveDoDesenho(fonte);
+    const qsizetype bytes = qsizetype(kLargura) * kAltura * 4;
+    if (arquivo.isEmpty())
+        return desenhaSplash(fonte);
+    QFile lido(arquivo);
+    if (lido.open(QIODevice::ReadOnly) && lido.size() == chave.size() + bytes &&
+        lido.read(chave.size()) == chave) {
+        QImage imagem(kLargura, kAltura, QImage::Format_RGB32);
+        if (imagem.sizeInBytes() == bytes &&
+            lido.read(reinterpret_cast<char *>(imagem.bits()), bytes) == bytes)
+            return imagem;
+    }
+    lido.close();
+    const QImage imagem = desenhaSplash(fonte);
+    // Kept for the next start; without it that start draws the picture again.
+    QDir().mkpath(QFileInfo(arquivo).path());
+    QSaveFile guardado(arquivo);
+    if (imagem.sizeInBytes() == bytes && guardado.open(QIODevice::WriteOnly) &&
+        guardado.write(chave) == chave.size() &&
+        guardado.write(reinterpret_cast<const char *>(imagem.constBits()), bytes) == bytes)
+        guardado.commit();
+    return imagem;
 }
 
 void TFrmsplash::aguardaDesenho()

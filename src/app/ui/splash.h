@@ -3,9 +3,11 @@
 #include <QImage>
 #include <QWidget>
 
-namespace qov {
+namespace qov
+{
 
-class TFrmsplash : public QWidget {
+class TFrmsplash : public QWidget
+{
     Q_OBJECT
 public:
     explicit TFrmsplash(QWidget *parent = nullptr);
@@ -21,6 +23,10 @@ public:
     static void aguardaDesenho();
     // That picture when it was drawn with `fonte` (waiting for it), or a null image.
     static QImage desenhoAntecipado(const QFont &fonte);
+    // The picture drawn with `fonte`, read from `arquivo` when an earlier start
+    // left it there for the same font, program and Qt; otherwise drawn and kept
+    // there for the next start. Without a file name it is only drawn.
+    static QImage desenhoGuardado(const QFont &fonte, const QString &arquivo);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

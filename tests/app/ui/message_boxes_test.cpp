@@ -343,6 +343,16 @@ TEST(FormFrame, LogoPositionsAndTheTiledBackground)
     // The logo is ANDed onto the background.
     EXPECT_EQ(shot.pixelColor(origin + QPoint(5, 5)),
               QColor(0x3a & 0xf0, 0x5f & 0xf0, 0x8c & 0x0f));
+
+    // The composed background follows a change of the logo's place, also
+    // where a paint covers only part of the area.
+    mdi.setModoLogo(1);
+    mdi.viewport()->repaint(QRect(0, 0, 60, 40));
+    QApplication::processEvents();
+    const QImage moved = mdi.viewport()->grab().toImage();
+    EXPECT_EQ(moved.pixelColor(QPoint(15, 15)), QColor(0x3a & 0xf0, 0x5f & 0xf0, 0x8c & 0x0f));
+    EXPECT_EQ(moved.pixelColor(origin + QPoint(5, 5)), QColor(0x3a, 0x5f, 0x8c));
+    EXPECT_EQ(moved.pixelColor(16, 32), QColor(0xff, 0, 0));
 }
 
 // One Enter on a deletion question deletes nothing: "Não" is the default
