@@ -1,6 +1,6 @@
 #pragma once
 // The batch forms of the company commands (`critique --all`, `backup --all`,
-// `print --all-companies`): one result line per company as it finishes,
+// `export --all`, `print --all-companies`): one result line per company as it finishes,
 // "root;ok;detail" or "root;refused;reason", progress on a terminal, exit 0
 // only when every company succeeded.
 #include "cli/cli.h"

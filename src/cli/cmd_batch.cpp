@@ -57,6 +57,10 @@ int executaLote(Context &ctx, office::Lote &lote)
         return true;
     });
     andamento.termina();
+    if (!lote.falhaAoEncerrar().isEmpty()) {
+        ctx.err << lote.falhaAoEncerrar() << "\n";
+        return ExitRefused;
+    }
     return lote.sucessos() == lote.total() ? ExitOk : ExitRefused;
 }
 

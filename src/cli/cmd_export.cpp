@@ -1,5 +1,5 @@
 // qov export: the delivery file of one company, or of every company.
-#include "cli/andamento.h"
+#include "cli/batch_commands.h"
 #include "cli/cli.h"
 
 #include "base/messages.h"
@@ -78,12 +78,9 @@ QString umaLinha(QString text)
     return text;
 }
 
-// Exports one company; answers whether its file was written. A batch records
-// the files through `registro`, a single export at once.
-bool exporta(Database &db, WorkArea *area, office::RegistroEntregas *registro,
-             const ExportaQuestionario::DiscoRemovivelOcupado &removivel, ExportConsole &console,
-             const QString &empresa, const QString &pasta, QString *arquivo, int *kb,
-             QString *motivo)
+// Exports one company; answers whether its file was written.
+bool exporta(Database &db, ExportConsole &console, const QString &empresa, const QString &pasta,
+             QString *arquivo, int *kb, QString *motivo)
 {
     console.reinicia();
     const LinhaCadastro cad = leLinhaCadastro(db, empresa);
@@ -92,9 +89,6 @@ bool exporta(Database &db, WorkArea *area, office::RegistroEntregas *registro,
         return false;
     }
     ExportaQuestionario exportacao(db, QString::fromLatin1(settings::AnoReferencia));
-    exportacao.setWorkArea(area);
-    if (removivel) // a batch's test, asking which disk holds the folder once
-        exportacao.discoRemovivelOcupado = removivel;
     exportacao.descrevePendencias = [&db](const QString &e) {
         return office::descricaoPendencias(db, e);
     };
@@ -110,10 +104,7 @@ bool exporta(Database &db, WorkArea *area, office::RegistroEntregas *registro,
         return false;
     }
     // The overview shows the file and when it was written.
-    if (registro)
-        registro->registra(empresa, *arquivo);
-    else
-        office::registraArquivoEntrega(db, empresa, *arquivo);
+    office::registraArquivoEntrega(db, empresa, *arquivo);
     return true;
 }
 
@@ -158,8 +149,7 @@ int runExport(Context &ctx)
         if (!todas) {
             QString arquivo, motivo;
             int kb = 0;
-            const bool ok =
-                exporta(db, nullptr, nullptr, {}, console, empresa, alvo, &arquivo, &kb, &motivo);
+            const bool ok = exporta(db, console, empresa, alvo, &arquivo, &kb, &motivo);
             if (!ok) {
                 if (!motivo.isEmpty() && console.primeira.isEmpty())
                     ctx.err << motivo << "\n";
@@ -171,42 +161,10 @@ int runExport(Context &ctx)
             return ExitOk;
         }
         zonaLidaUmaVez();
-        QStringList empresas;
-        {
-            Statement st(db, QStringLiteral("SELECT DISTINCT EMPRESA FROM InfCad WHERE EMPRESA IS "
-                                            "NOT NULL ORDER BY EMPRESA"));
-            while (st.step())
-                empresas << st.column(0).toString();
-        }
-        // One private folder of work copies serves the whole batch.
-        WorkArea area(db);
-        office::RegistroEntregas registro(db);
-        const auto removivel = discoRemovivelComArquivosDoLote();
-        QStringList resumo;
-        bool todasGravadas = true;
-        Andamento andamento(ctx.err);
-        for (const QString &e : empresas) {
-            andamento.mostra(resumo.size(), empresas.size());
-            QString arquivo, motivo;
-            int kb = 0;
-            // A company open in the desktop program is left as it is.
-            const office::TravaEmpresa trava(ctx.home, e);
-            if (!trava.obtida()) {
-                resumo << e + QStringLiteral(";refused;") + trava.motivo();
-                todasGravadas = false;
-            } else if (exporta(db, &area, &registro, removivel, console, e, alvo, &arquivo, &kb,
-                               &motivo)) {
-                resumo << e + QStringLiteral(";ok;") + QDir::toNativeSeparators(arquivo);
-            } else {
-                resumo << e + QStringLiteral(";refused;") + motivo;
-                todasGravadas = false;
-            }
-        }
-        registro.grava();
-        andamento.termina();
-        for (const QString &linha : resumo)
-            ctx.out << linha << "\n";
-        return todasGravadas ? ExitOk : ExitRefused;
+        // The office overview's batch export, the same procedure company by company.
+        office::Lote lote(ctx.home, office::empresasCadastradas(db),
+                          office::acaoExportacao(db, alvo, sim));
+        return executaLote(ctx, lote);
     } catch (const DbError &e) {
         ctx.err << e.message() << "\n";
         return ExitRefused;

@@ -15,6 +15,7 @@
 #include <QDir>
 
 #include <memory>
+#include <stdexcept>
 
 namespace qov::office
 {
@@ -73,13 +74,15 @@ bool TravaEmpresa::obtida() const { return m_lock->isHeld(); }
 
 QString TravaEmpresa::motivo() const { return m_lock->errorText(); }
 
-Lote::Lote(const QString &pastaDados, const QStringList &empresas, AcaoEmpresa acao)
+Lote::Lote(const QString &pastaDados, const QStringList &empresas, AcaoLote acao)
     : m_pasta(pastaDados), m_empresas(empresas), m_acao(std::move(acao))
 {
 }
 
 ResultadoEmpresa Lote::passo()
 {
+    if (!m_acao.porEmpresa)
+        throw std::logic_error("Lote::passo after encerra");
     const QString empresa = m_empresas.at(m_proxima++);
     ResultadoEmpresa r;
     {
@@ -87,7 +90,7 @@ ResultadoEmpresa Lote::passo()
         if (!trava.obtida())
             r = {empresa, false, trava.motivo()};
         else
-            r = m_acao(empresa);
+            r = m_acao.porEmpresa(empresa);
     }
     r.empresa = empresa;
     m_resultados << r;
@@ -109,6 +112,17 @@ void Lote::executa(const std::function<bool(const Lote &, const ResultadoEmpresa
         if (andamento && !andamento(*this, r))
             cancela();
     }
+    encerra();
+}
+
+QString Lote::encerra()
+{
+    if (!m_acao.porEmpresa)
+        return QString();
+    if (m_acao.fim)
+        m_falhaAoEncerrar = m_acao.fim();
+    m_acao = AcaoLote();
+    return m_falhaAoEncerrar;
 }
 
 void MensagensDoLote::guarda(const QString &text)
@@ -242,6 +256,25 @@ public:
             m_area = std::make_unique<WorkArea>(m_db); // throws DbError
         return m_area.get();
     }
+    // The delivery files the overview is told of, many in one commit.
+    RegistroEntregas &registro()
+    {
+        if (!m_registro)
+            m_registro = std::make_unique<RegistroEntregas>(m_db);
+        return *m_registro;
+    }
+    // What waits, written at the batch's end; answers the failure.
+    QString terminaRegistro()
+    {
+        if (!m_registro)
+            return QString();
+        try {
+            m_registro->grava();
+        } catch (const DbError &e) {
+            return umaLinha(e.message());
+        }
+        return QString();
+    }
     // What stopped runs left went, once for the whole batch.
     bool sobrasRemovidas = false;
     // The export's removable-disk test, asking which disk holds a folder once.
@@ -250,14 +283,15 @@ public:
 private:
     Database &m_db;
     std::unique_ptr<WorkArea> m_area;
+    std::unique_ptr<RegistroEntregas> m_registro;
 };
 
 } // namespace
 
-AcaoEmpresa acaoExportacao(Database &db, const QString &pasta, bool substitui, IMessages *eco)
+AcaoLote acaoExportacao(Database &db, const QString &pasta, bool substitui, IMessages *eco)
 {
     auto lote = std::make_shared<AreaDoLote>(db);
-    return [&db, pasta, substitui, eco, lote](const QString &empresa) {
+    auto porEmpresa = [&db, pasta, substitui, eco, lote](const QString &empresa) {
         MensagensDoLote mensagens(substitui, eco);
         ScopedMessages escopo(&mensagens);
         try {
@@ -277,12 +311,13 @@ AcaoEmpresa acaoExportacao(Database &db, const QString &pasta, bool substitui, I
                             exportacao.GravaQuestionario(cad, [&pasta] { return pasta; });
             if (!ok)
                 return ResultadoEmpresa{empresa, false, mensagens.motivo()};
-            registraArquivoEntrega(db, empresa, arquivo);
+            lote->registro().registra(empresa, arquivo);
             return ResultadoEmpresa{empresa, true, QDir::toNativeSeparators(arquivo)};
         } catch (const DbError &e) {
             return ResultadoEmpresa{empresa, false, umaLinha(e.message())};
         }
     };
+    return AcaoLote(porEmpresa, [lote] { return lote->terminaRegistro(); });
 }
 
 AcaoEmpresa acaoBackup(Database &db, const QString &pasta, bool substitui, IMessages *eco)

@@ -15,7 +15,6 @@
 #include <functional>
 #include <memory>
 
-
 namespace qov
 {
 class CompanyLock;
@@ -36,6 +35,19 @@ struct ResultadoEmpresa {
 // Works one company through, whole or not at all.
 using AcaoEmpresa = std::function<ResultadoEmpresa(const QString &empresa)>;
 
+// A batch action: the work of one company and, where the companies share
+// something written at the end, that last step, which answers what failed
+// (empty when nothing did).
+struct AcaoLote {
+    AcaoLote() = default;
+    AcaoLote(AcaoEmpresa acao, std::function<QString()> aoTerminar = {})
+        : porEmpresa(std::move(acao)), fim(std::move(aoTerminar))
+    {
+    }
+    AcaoEmpresa porEmpresa;
+    std::function<QString()> fim;
+};
+
 // The company lock a batch holds, as a writer, while it works on a company:
 // refused while the desktop program has the company open, waiting a while
 // for another writer; so the two never write one company at the same time.
@@ -55,11 +67,20 @@ private:
 class Lote
 {
 public:
-    Lote(const QString &pastaDados, const QStringList &empresas, AcaoEmpresa acao);
+    Lote(const QString &pastaDados, const QStringList &empresas, AcaoLote acao);
 
-    bool terminado() const { return m_cancelado || m_proxima >= m_empresas.size(); }
+    bool terminado() const
+    {
+        return m_cancelado || m_proxima >= m_empresas.size() || !m_acao.porEmpresa;
+    }
     // Works the next company under its lock and answers its result.
     ResultadoEmpresa passo();
+    // Ends the batch: the action's last step runs (what waits to be written,
+    // such as the overview's records of the delivery files, is written), and
+    // the action goes. Answers that step's failure, kept in falhaAoEncerrar().
+    // executa() ends with it; a second call does nothing.
+    QString encerra();
+    const QString &falhaAoEncerrar() const { return m_falhaAoEncerrar; }
     // The companies not yet begun are left as they are.
     void cancela() { m_cancelado = true; }
     bool cancelado() const { return m_cancelado; }
@@ -76,7 +97,8 @@ public:
 private:
     QString m_pasta;
     QStringList m_empresas;
-    AcaoEmpresa m_acao;
+    AcaoLote m_acao;
+    QString m_falhaAoEncerrar;
     QVector<ResultadoEmpresa> m_resultados;
     int m_proxima = 0;
     bool m_cancelado = false;
@@ -132,8 +154,10 @@ ResultadoCritica criticaEmpresa(TDmquestionario &dm, const QString &empresa, boo
 // The batch actions, each the single-company procedure with its messages kept.
 AcaoEmpresa acaoCritica(TDmquestionario &dm, bool marca, IMessages *eco = nullptr);
 // The delivery file into `pasta` (existing files replaced only with `substitui`).
-AcaoEmpresa acaoExportacao(Database &db, const QString &pasta, bool substitui,
-                           IMessages *eco = nullptr);
+// The overview hears of the files many in one commit (see RegistroEntregas),
+// the last ones at the batch's end.
+AcaoLote acaoExportacao(Database &db, const QString &pasta, bool substitui,
+                        IMessages *eco = nullptr);
 // The backup file into `pasta`.
 AcaoEmpresa acaoBackup(Database &db, const QString &pasta, bool substitui,
                        IMessages *eco = nullptr);
@@ -142,8 +166,9 @@ AcaoEmpresa acaoBackup(Database &db, const QString &pasta, bool substitui,
 // nomeArquivoQuestionario; `grava` writes one and answers the failure's text
 // (empty when written). Printing draws with Qt Gui, so the caller brings it.
 QString nomeArquivoQuestionario(const QString &empresa); // "Questionario_<root>.pdf"
-AcaoEmpresa acaoImpressao(const QString &pasta,
-                          std::function<QString(const QString &empresa, const QString &arquivo)> grava);
+AcaoEmpresa
+acaoImpressao(const QString &pasta,
+              std::function<QString(const QString &empresa, const QString &arquivo)> grava);
 
 // The registered companies in root order.
 QStringList empresasCadastradas(Database &db);

@@ -412,14 +412,14 @@ RegistroEntregas::~RegistroEntregas()
 void RegistroEntregas::registra(const QString &empresa, const QString &arquivo)
 {
     m_pendentes.append({empresa, arquivo, agora()});
-    bool nomeiaArquivo = false;
+    bool temRecibo = false;
     if (m_db.tableExists(QLatin1String(kTabelaPainel))) {
         const QVariant v = m_db.scalar(
-            QStringLiteral("select ARQUIVO from PainelEmpresas where EMPRESA = :pEmpresa"),
+            QStringLiteral("select RECIBO from PainelEmpresas where EMPRESA = :pEmpresa"),
             Params{{QStringLiteral("pEmpresa"), empresa}});
-        nomeiaArquivo = !v.toString().isEmpty();
+        temRecibo = !v.toString().isEmpty();
     }
-    if (nomeiaArquivo || m_pendentes.size() >= m_porCommit)
+    if (temRecibo || m_pendentes.size() >= m_porCommit)
         grava();
 }
 

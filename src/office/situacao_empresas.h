@@ -100,11 +100,12 @@ void registraCritica(Database &db, const QString &empresa, const QString &marca,
 // A delivery file written for the company.
 void registraArquivoEntrega(Database &db, const QString &empresa, const QString &arquivo);
 // The delivery files of a batch, recorded many in one commit. A company whose
-// record already names a delivery file is recorded at once, with what waits
-// before it: its record would otherwise speak of the file just replaced.
-// Every other one keeps its earlier state until the next write (every
-// `porCommit` companies, and at grava() or the end), never showing a file
-// that is not there. Each record keeps the time of its registra().
+// record holds a receipt is recorded at once, with what waits before it: the
+// receipt belongs to the file just replaced, and the new one asks for a new
+// one. Every other one keeps its earlier state until the next write (every
+// `porCommit` companies, and at grava() or the end): no record, or the name
+// and time of the file it had, never a file that is not there. Each record
+// keeps the time of its registra().
 class RegistroEntregas
 {
 public:

@@ -145,34 +145,41 @@ TEST_F(SituacaoTest, EveryStateFromTheTablesAndOurRecord)
     EXPECT_EQ(uma.arquivoEntrega, "/entrega/outro.pck");
 }
 
-TEST_F(SituacaoTest, ABatchRecordsItsFilesTogetherButNeverLeavesARecordOfAReplacedFile)
+TEST_F(SituacaoTest, ABatchRecordsItsFilesTogetherButNeverLeavesAReceiptBesideANewFile)
 {
-    for (const char *e : {"10000001", "10000002", "10000003", "10000004"})
+    for (const char *e : {"10000001", "10000002", "10000003", "10000004", "10000005"})
         registraEmpresa(*db, e, "");
-    office::registraArquivoEntrega(*db, "10000003", "/entrega/antigo.pck");
-    const auto arquivo = [this](const QString &empresa) {
+    office::registraArquivoEntrega(*db, "10000002", "/entrega/antigo-2.pck");
+    office::registraArquivoEntrega(*db, "10000003", "/entrega/antigo-3.pck");
+    office::registraRecibo(*db, "10000003", "REC-3");
+    const auto situacao = [this](const QString &empresa) {
         office::SituacaoEmpresa s;
         EXPECT_TRUE(office::leSituacao(*db, empresa, &s));
-        return s.arquivoEntrega;
+        return s;
     };
     {
-        office::RegistroEntregas registro(*db, 3);
+        office::RegistroEntregas registro(*db, 4);
         registro.registra("10000001", "/entrega/1.pck");
         registro.registra("10000002", "/entrega/2.pck");
-        // Not yet written: these two still show their earlier state.
+        // Not yet written: these two still show their earlier state, a file of
+        // theirs or none.
         EXPECT_EQ(registro.pendentes(), 2);
-        EXPECT_EQ(arquivo("10000001"), QString());
-        // A record that names a file goes at once, with what waits before it.
+        EXPECT_EQ(situacao("10000001").arquivoEntrega, QString());
+        EXPECT_EQ(situacao("10000002").arquivoEntrega, "/entrega/antigo-2.pck");
+        // A record with a receipt goes at once, with what waits before it.
         registro.registra("10000003", "/entrega/3.pck");
         EXPECT_EQ(registro.pendentes(), 0);
-        EXPECT_EQ(arquivo("10000001"), "/entrega/1.pck");
-        EXPECT_EQ(arquivo("10000002"), "/entrega/2.pck");
-        EXPECT_EQ(arquivo("10000003"), "/entrega/3.pck");
+        EXPECT_EQ(situacao("10000001").arquivoEntrega, "/entrega/1.pck");
+        EXPECT_EQ(situacao("10000002").arquivoEntrega, "/entrega/2.pck");
+        const office::SituacaoEmpresa terceira = situacao("10000003");
+        EXPECT_EQ(terceira.arquivoEntrega, "/entrega/3.pck");
+        EXPECT_EQ(terceira.recibo, QString());
         registro.registra("10000004", "/entrega/4.pck");
-        EXPECT_EQ(arquivo("10000004"), QString());
+        EXPECT_EQ(situacao("10000004").arquivoEntrega, QString());
     }
     // The end of the batch writes the rest.
-    EXPECT_EQ(arquivo("10000004"), "/entrega/4.pck");
+    EXPECT_EQ(situacao("10000004").arquivoEntrega, "/entrega/4.pck");
+    EXPECT_EQ(situacao("10000005").arquivoEntrega, QString());
 }
 
 TEST_F(SituacaoTest, AFolderWithoutOurTableIsReadAndLeftAsItWas)

@@ -397,7 +397,7 @@ bool TFrmPainelEmpresas::inicia(Acao acao)
     const QStringList alvo = empresasAlvo();
     if (alvo.isEmpty())
         return false;
-    AcaoEmpresa trabalho;
+    AcaoLote trabalho;
     Database &db = m_dm.DbQov;
     switch (acao) {
     case Acao::Critica:
@@ -473,6 +473,8 @@ void TFrmPainelEmpresas::cancela()
 void TFrmPainelEmpresas::termina()
 {
     const std::unique_ptr<Lote> lote = std::move(m_lote);
+    // The records the batch keeps for the overview are written before it is read again.
+    const QString falhaAoEncerrar = lote->encerra();
     m_resultados = lote->resultados();
     const int falhas = lote->feitas() - lote->sucessos();
     QString texto = QStringLiteral("%1: %2 de %3 empresas concluídas")
@@ -484,7 +486,9 @@ void TFrmPainelEmpresas::termina()
     if (lote->cancelado())
         texto += QStringLiteral("; cancelado, %1 não iniciadas").arg(lote->total() - lote->feitas());
     atualiza();
-    m_andamento->setText(texto + QLatin1Char('.'));
+    m_andamento->setText(
+        texto + QLatin1Char('.') +
+        (falhaAoEncerrar.isEmpty() ? QString() : QLatin1Char(' ') + falhaAoEncerrar));
     emit loteTerminado();
 }
 

@@ -219,4 +219,27 @@ TEST_F(PainelTest, BatchBackupReportsEachCompanyInTheResultList)
     EXPECT_EQ(filho<QTreeWidget>("lvResultado")->topLevelItem(0)->text(1), "Falhou");
 }
 
+// The batch keeps the overview's records of its delivery files to write many
+// at once; the table shown when it ends already has them.
+TEST_F(PainelTest, BatchExportShowsItsFilesInTheOverviewWhenItEnds)
+{
+    painel->tabela()->selectRow(8);
+    QSignalSpy fim(painel.get(), &TFrmPainelEmpresas::loteTerminado);
+    QTest::mouseClick(filho<QPushButton>("btnEntrega"), Qt::LeftButton);
+    ASSERT_TRUE(fim.wait(60000));
+    ASSERT_EQ(painel->ultimosResultados().size(), 1);
+    ASSERT_TRUE(painel->ultimosResultados()[0].ok)
+        << painel->ultimosResultados()[0].detalhe.toStdString();
+    const QString arquivo = painel->ultimosResultados()[0].detalhe;
+    EXPECT_TRUE(QFile::exists(arquivo));
+    QAbstractItemModel *m = painel->tabela()->model();
+    int linha = -1;
+    for (int i = 0; i < m->rowCount(); ++i)
+        if (m->index(i, 0).data(office::ModeloEmpresas::PapelEmpresa).toString() == "10000009")
+            linha = i;
+    ASSERT_GE(linha, 0);
+    EXPECT_EQ(m->index(linha, office::ModeloEmpresas::Situacao).data().toString(),
+              "Arquivo de entrega gravado");
+}
+
 } // namespace
