@@ -2,6 +2,7 @@
 """Whole `qov` commands against the floors of this machine, paired in one run.
 
     bench/whole_commands.py [--build build] [--companies 1000] [--runs 15] [--dir /tmp]
+                            [--batch-repeats 3]
 
 A data folder of N companies (generated like bench/import_bench.py, imported
 with `qov import`, their pending-error marks cleared with the `sqlcipher`
@@ -18,8 +19,9 @@ and prints, per command, the medians of elapsed and CPU time and the medians
 of the paired ratios to each floor. Then `qov export --all` (and `qov backup
 --all` where the program has it) over the N companies: the cost per company
 against the median whole `qov export` of one company measured in the same
-run. The machine's load is printed first and last: on a shared machine the
-CPU figures are the steadier.
+run; each batch once into an empty folder and then again (--batch-repeats
+times, the files replaced). The machine's load is printed first and last: on
+a shared machine the CPU figures are the steadier.
 """
 import argparse
 import importlib.util
@@ -97,6 +99,7 @@ def main():
     ap.add_argument("--companies", type=int, default=1000)
     ap.add_argument("--runs", type=int, default=15)
     ap.add_argument("--dir", default=None)
+    ap.add_argument("--batch-repeats", type=int, default=3)
     args = ap.parse_args()
     qov = os.path.abspath(os.path.join(args.build, "qov"))
     work = tempfile.mkdtemp(prefix="qov-whole-", dir=args.dir)
@@ -175,11 +178,19 @@ def main():
         else:
             print("  qov backup --all: not in this program")
         for name, cmd, single, single_cpu in batches:
-            t, c = run(cmd, env=env)
+            # The first run writes every file anew; the repeats replace them
+            # (an office exporting again after corrections).
+            first = run(cmd, env=env)
+            repeats = [run(cmd, env=env) for _ in range(args.batch_repeats)]
             n = args.companies
-            print(f"  {name:<22} {t:.2f} s elapsed ({n / t:.0f} companies/s), {c:.2f} s CPU; "
-                  f"per company {t / n * 1000:.1f} ms = {t / n * 1000 / single:.3f}x one whole "
-                  f"command ({c / n * 1000:.1f} ms CPU = {c / n * 1000 / single_cpu:.3f}x)")
+            for label, (t, c) in [("first", first),
+                                  (f"again, median of {len(repeats)}",
+                                   (statistics.median(r[0] for r in repeats),
+                                    statistics.median(r[1] for r in repeats)))]:
+                print(f"  {name:<22} {label}: {t:.2f} s elapsed ({n / t:.0f} companies/s), "
+                      f"{c:.2f} s CPU; per company {t / n * 1000:.1f} ms = "
+                      f"{t / n * 1000 / single:.3f}x one whole command "
+                      f"({c / n * 1000:.1f} ms CPU = {c / n * 1000 / single_cpu:.3f}x)")
         if shutil.which("strace"):
             print("flushes to disk (fsync + fdatasync) of one run:")
             for name, argv in [("qov get", [qov, "get", ROOT, "RAZAO"]),
