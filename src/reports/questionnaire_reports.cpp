@@ -10,10 +10,14 @@
 #include "reports/registration_items.h"
 #include "reports/report_layer.h"
 
+#include <QDir>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPicture>
 #include <QRegularExpression>
 #include <QSaveFile>
+
+#include <memory>
 
 namespace qov::reports
 {
@@ -491,6 +495,49 @@ void pintaDocumento(const ReportDocument &doc, QPagedPaintDevice &device,
 namespace
 {
 
+// The printing benchmark's floor draws the same pages in a bare program: with
+// QOV_PRINT_RECORD_PAGES=<folder>, each page is also kept there as a picture
+// (0.pic, 1.pic...) recorded at the PDF's resolution.
+class PaginaGravada : public QPicture
+{
+public:
+    explicit PaginaGravada(int dpi) : m_dpi(dpi) {}
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return m_dpi;
+        default:
+            return QPicture::metric(m);
+        }
+    }
+
+private:
+    int m_dpi;
+};
+
+void gravaPaginas(const ReportDocument &doc, int dpi, const QString &pasta)
+{
+    int numero = 0;
+    auto pagina = std::make_unique<PaginaGravada>(dpi);
+    QPainter p(pagina.get());
+    const auto guarda = [&] {
+        p.end();
+        pagina->save(QDir(pasta).filePath(QStringLiteral("%1.pic").arg(numero++)));
+    };
+    doc.paint(p, [&] {
+        guarda();
+        pagina = std::make_unique<PaginaGravada>(dpi);
+        return p.begin(pagina.get());
+    });
+    guarda();
+}
+
 template <class Build> int gravaPdf(const QString &arquivo, const QString &titulo, Build build)
 {
     QSaveFile file(arquivo);
@@ -506,6 +553,8 @@ template <class Build> int gravaPdf(const QString &arquivo, const QString &titul
         ReportDocument doc(&writer);
         build(doc);
         pages = doc.pageCount();
+        if (const QString pasta = qEnvironmentVariable("QOV_PRINT_RECORD_PAGES"); !pasta.isEmpty())
+            gravaPaginas(doc, writer.resolution(), pasta);
         pintaDocumento(doc, writer);
     }
     if (!file.commit())
