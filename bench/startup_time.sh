@@ -14,38 +14,10 @@ program=${1:-build/qovinf}
 runs=${2:-15}
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
-# The floor: one QMainWindow shown, ready once its first paint is done.
-cat >"$home/bare.cpp" <<'CPP'
-#include <QApplication>
-#include <QDateTime>
-#include <QMainWindow>
-#include <QTimer>
-#include <cstdio>
-class Window : public QMainWindow {
-protected:
-    void paintEvent(QPaintEvent *e) override
-    {
-        QMainWindow::paintEvent(e);
-        if (painted++ == 0)
-            QTimer::singleShot(0, [] {
-                std::printf("ready epoch=%lld\n", (long long)QDateTime::currentMSecsSinceEpoch());
-                std::fflush(stdout);
-                QApplication::quit();
-            });
-    }
-    int painted = 0;
-};
-int main(int argc, char **argv)
-{
-    QApplication app(argc, argv);
-    Window w;
-    w.resize(800, 600);
-    w.show();
-    return app.exec();
-}
-CPP
-# The same windows as the program's start, without the program.
-cat >"$home/furnished.cpp" <<'CPP'
+# The floors, ready once the main window's first paint is done: one empty
+# QMainWindow shown ("bare"), and the same windows as the program's start
+# without the program ("furnished").
+cat >"$home/floor.cpp" <<'CPP'
 #include <QApplication>
 #include <QDateTime>
 #include <QLabel>
@@ -57,6 +29,7 @@ cat >"$home/furnished.cpp" <<'CPP'
 #include <QTimer>
 #include <QToolBar>
 #include <cstdio>
+#include <cstring>
 class Window : public QMainWindow {
 protected:
     void paintEvent(QPaintEvent *e) override
@@ -108,6 +81,12 @@ protected:
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    if (argc < 2 || std::strcmp(argv[1], "furnished") != 0) {
+        Window w;
+        w.resize(800, 600);
+        w.show();
+        return app.exec();
+    }
     Splash s;
     s.show();
     s.repaint();
@@ -138,25 +117,23 @@ int main(int argc, char **argv)
 }
 CPP
 # shellcheck disable=SC2046
-g++ -O2 -fPIC "$home/bare.cpp" -o "$home/bare" $(pkg-config --cflags --libs Qt6Widgets)
-# shellcheck disable=SC2046
-g++ -O2 -fPIC "$home/furnished.cpp" -o "$home/furnished" $(pkg-config --cflags --libs Qt6Widgets)
+g++ -O2 -fPIC "$home/floor.cpp" -o "$home/floor" $(pkg-config --cflags --libs Qt6Widgets)
 export QOV_HOME="$home/data" QOV_MESSAGES=console QOV_STARTUP_PROBE=exit
 mkdir -p "$QOV_HOME"
 # The first starts create the tables and warm the caches; they are not counted.
 "$program" >/dev/null 2>&1
-"$home/bare" >/dev/null 2>&1
-"$home/furnished" >/dev/null 2>&1
+"$home/floor" >/dev/null 2>&1
+"$home/floor" furnished >/dev/null 2>&1
 echo "load average: $(cut -d' ' -f1 /proc/loadavg)"
 i=0
 while [ "$i" -lt "$runs" ]; do
     sleep 0.2 # the display server done with the previous program
     start=$(date +%s%3N)
-    bare=$("$home/bare" 2>/dev/null | sed -n 's/^ready epoch=\([0-9]*\).*/\1/p')
+    bare=$("$home/floor" 2>/dev/null | sed -n 's/^ready epoch=\([0-9]*\).*/\1/p')
     bare=$((bare - start))
     sleep 0.2 # the display server done with the previous program
     start=$(date +%s%3N)
-    furnished=$("$home/furnished" 2>/dev/null | sed -n 's/^ready epoch=\([0-9]*\).*/\1/p')
+    furnished=$("$home/floor" furnished 2>/dev/null | sed -n 's/^ready epoch=\([0-9]*\).*/\1/p')
     furnished=$((furnished - start))
     sleep 0.2 # the display server done with the previous program
     start=$(date +%s%3N)
