@@ -85,9 +85,9 @@ struct DesenhoPronto {
 // What the picture depends on: the program's file (any other build may draw
 // it otherwise), the font and the texts. A copy on the disk made for anything
 // else is drawn again.
-QByteArray chaveDoDesenho(const QFont &fonte)
+QByteArray chaveDoDesenho(const QFont &fonte, const QString &arquivoDoPrograma)
 {
-    const QFileInfo programa(QCoreApplication::applicationFilePath());
+    const QFileInfo programa(arquivoDoPrograma);
     return QStringLiteral("qovinf-splash\n%1x%2 rgb32\nQt %3\n%4 %5 %6\n%7\n%8\n%9\n")
         .arg(kLargura)
         .arg(kAltura)
@@ -136,11 +136,13 @@ void TFrmsplash::antecipaDesenho()
     // gets by default; the emblem is read by the thread.
     const QFont fonte = QApplication::font();
     const QString copia = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    const QString programa = QCoreApplication::applicationFilePath();
     desenhoPronto() =
-        std::async(std::launch::async, [fonte, copia] {
-            DesenhoPronto d{desenhoGuardado(fonte, copia.isEmpty()
-                                                       ? QString()
-                                                       : copia + QStringLiteral("/splash.img")),
+        std::async(std::launch::async, [fonte, copia, programa] {
+            DesenhoPronto d{desenhoGuardado(fonte, programa,
+                                            copia.isEmpty()
+                                                ? QString()
+                                                : copia + QStringLiteral("/splash.img")),
                             fonte.key()};
             // The main window's text, in the application's font and its bold:
             // the font files are opened here, beside the splash's showing.
@@ -154,7 +156,13 @@ void TFrmsplash::antecipaDesenho()
 
 QImage TFrmsplash::desenhoGuardado(const QFont &fonte, const QString &arquivo)
 {
-    const QByteArray chave = chaveDoDesenho(fonte);
+    return desenhoGuardado(fonte, QCoreApplication::applicationFilePath(), arquivo);
+}
+
+QImage TFrmsplash::desenhoGuardado(const QFont &fonte, const QString &programa,
+                                   const QString &arquivo)
+{
+    const QByteArray chave = chaveDoDesenho(fonte, programa);
     const qsizetype bytes = qsizetype(kLargura) * kAltura * 4;
     if (arquivo.isEmpty())
         return desenhaSplash(fonte);

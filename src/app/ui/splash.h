@@ -33,6 +33,11 @@ protected:
     bool event(QEvent *event) override;
 
 private:
+    // The same, `programa` being the program's file (asked for in the thread
+    // that owns the application).
+    static QImage desenhoGuardado(const QFont &fonte, const QString &programa,
+                                  const QString &arquivo);
+
     QString m_titulo;
     QString m_versao;
 };
