@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QMap>
-#include <QProcess>
 #include <QTemporaryDir>
 
 using namespace qov;
@@ -165,10 +164,7 @@ TEST_F(BackupRestoreTest, ExistingBackupInTheDestinationAndBackupIntoTmp)
 
 TEST_F(BackupRestoreTest, WorkFilesOfEndedRunsGoBesideThisBackupOrBesideEveryBackupOnce)
 {
-    QProcess ended;
-    ended.start("true");
-    ASSERT_TRUE(ended.waitForFinished());
-    const QString dead = QString::number(ended.processId());
+    const QString dead = pidOfEndedProcess();
     const QString self = QString::number(QCoreApplication::applicationPid());
     ASSERT_TRUE(QDir().mkpath(pastaTmp()));
     const QMap<QString, QString> planted = {

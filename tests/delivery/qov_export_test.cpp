@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 using namespace qov;
@@ -102,10 +101,7 @@ TEST_F(QovExportTest, EveryCompanyWithASummaryLineEach)
 
 TEST_F(QovExportTest, ABatchRemovesTheWorkFilesOfEndedRunsBesideEveryDeliveryFile)
 {
-    QProcess ended;
-    ended.start("true");
-    ASSERT_TRUE(ended.waitForFinished());
-    const QString dead = QString::number(ended.processId());
+    const QString dead = pidOfEndedProcess();
     const QString self = QString::number(QCoreApplication::applicationPid());
     // The batch's first delivery file is 12345678's; the others lie beside later ones.
     const QMap<QString, QString> planted = {

@@ -101,6 +101,14 @@ QProcess *startQov(const QString &home, const QStringList &args)
     return p;
 }
 
+QString pidOfEndedProcess()
+{
+    QProcess ended;
+    ended.start("true");
+    EXPECT_TRUE(ended.waitForFinished());
+    return QString::number(ended.processId());
+}
+
 QovRun finishQov(QProcess *p)
 {
     EXPECT_TRUE(p->waitForFinished(60000));

@@ -75,4 +75,8 @@ struct QovRun {
 QProcess *startQov(const QString &home, const QStringList &args);
 QovRun finishQov(QProcess *p);
 
+// The process id of a program that has run and ended: the owner of a work
+// file that a stopped run left.
+QString pidOfEndedProcess();
+
 } // namespace qov::test
