@@ -118,7 +118,7 @@ void Lote::executa(const std::function<bool(const Lote &, const ResultadoEmpresa
 QString Lote::encerra()
 {
     if (!m_acao.porEmpresa)
-        return QString();
+        return m_falhaAoEncerrar;
     if (m_acao.fim)
         m_falhaAoEncerrar = m_acao.fim();
     m_acao = AcaoLote();

@@ -78,7 +78,7 @@ public:
     // Ends the batch: the action's last step runs (what waits to be written,
     // such as the overview's records of the delivery files, is written), and
     // the action goes. Answers that step's failure, kept in falhaAoEncerrar().
-    // executa() ends with it; a second call does nothing.
+    // executa() ends with it; a second call only answers that failure again.
     QString encerra();
     const QString &falhaAoEncerrar() const { return m_falhaAoEncerrar; }
     // The companies not yet begun are left as they are.

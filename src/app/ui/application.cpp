@@ -229,14 +229,21 @@ int executaPrograma(TrabalhoAntecipado &antes)
     LimpaBancoPadrao();
     return codigo;
 }
+
+// The program's name (the lock file records it) and its Brazilian locale,
+// set before any thread of the start runs.
+void nomeiaPrograma()
+{
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    QCoreApplication::setApplicationName(QStringLiteral("QovInf24"));
+}
 } // namespace
 
 int executaPrograma()
 {
     if (!relogio().isValid())
         relogio().start();
-    QCoreApplication::setApplicationName(QStringLiteral("QovInf24"));
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    nomeiaPrograma();
     TrabalhoAntecipado antes(settings::dataFolder());
     return executaPrograma(antes);
 }
@@ -302,9 +309,7 @@ int runDesktopProgram(int argc, char **argv)
     // The application sets the user's locale as it starts; set first, it does
     // not change under the threads started below.
     std::setlocale(LC_ALL, "");
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    // Named before the lock file, which records it.
-    QCoreApplication::setApplicationName(QStringLiteral("QovInf24"));
+    nomeiaPrograma();
     leituraDasFontes().thread = std::thread([] { FcInit(); });
     TrabalhoAntecipado antes(settings::dataFolder());
     QovApplication app(argc, argv);
